@@ -1,0 +1,28 @@
+#pragma once
+// What the engine needs from a display backend. The headless backend draws
+// nothing; the SDL2 + OpenGL backend opens a window or an offscreen surface.
+#include <string>
+
+class Engine;
+class Node;
+
+class Backend {
+ public:
+  virtual ~Backend() = default;
+  virtual const char* name() const = 0;
+  // Moves pending window/input events into engine.input(); false when the
+  // window was closed.
+  virtual bool pollEvents(Engine& engine) = 0;
+  // Draws the scene (cameras, widgets) for the current frame.
+  virtual void render(Engine& engine) = 0;
+  // Reads back the last drawn frame as a PNG file; headless returns false.
+  virtual bool saveFrame(const std::string& path) = 0;
+};
+
+class HeadlessBackend : public Backend {
+ public:
+  const char* name() const override { return "headless"; }
+  bool pollEvents(Engine&) override { return true; }
+  void render(Engine&) override {}
+  bool saveFrame(const std::string&) override { return false; }
+};

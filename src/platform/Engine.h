@@ -1,0 +1,160 @@
+#pragma once
+// The engine: owns the scene tree, runs the frame loop, and gives components
+// the services of the platform (input, time, screen, preferences, scene
+// loading, screenshots, links, quitting, random numbers).
+//
+// Frame order (Engine::runFrame), all on the calling thread:
+//   1. clock: wall-clock ticks and deltaTime of this frame;
+//   2. input: Input::beginFrame, then the backend's (or script's) events;
+//   3. start() of every component not started yet (scene order);
+//   4. update() of every enabled component on an active node (scene order:
+//      depth-first, parents before children, children in index order);
+//   5. lateUpdate() likewise;
+//   6. pending destroys;
+//   7. the backend draws the frame (nothing in headless mode);
+//   8. a pending scene switch (loadScene / finished async load) takes effect.
+// Components added during a frame get awake() at once and start() before
+// their first update in the next frame.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Node.h"
+
+class Backend;
+class Preferences;
+
+// Progress of an asynchronous scene load.
+struct AsyncLoad {
+  float progress = 0.0f;  // 0..1
+  bool isDone = false;
+  // When false the finished load waits and progress stops at 0.9 until it is
+  // set to true (the scene is then switched at the end of the frame).
+  bool allowSceneActivation = true;
+};
+
+class Engine {
+ public:
+  static Engine& get();
+  // Discards the whole engine state (scene, input, services) and installs a
+  // fresh engine with the given backend (headless when null). Tests call this
+  // to start from a clean slate.
+  static Engine& reset(std::unique_ptr<Backend> backend = nullptr);
+
+  // ---- scene
+  Node* root() { return root_.get(); }
+  // Replaces the scene by a new empty root named `name`.
+  Node* newScene(const std::string& name = "Scene");
+  // Puts a parsed scene in place (awakes all its components).
+  void setScene(std::unique_ptr<Node> root);
+  // Copy of `tmpl` (typically a template) under `parent`, components awake.
+  Node* instantiate(const Node& tmpl, Node* parent);
+  // Wakes every component of a subtree that has not been woken yet.
+  void awakeTree(Node* n);
+  void scheduleDestroy(Node* n);
+
+  // Scenes by number: 0 the loading scene, 1 the main scene (see SceneRegistry).
+  using SceneFactory = std::function<std::unique_ptr<Node>()>;
+  void registerScene(int number, SceneFactory factory);
+  void loadScene(int number);            // switches at the end of this frame
+  AsyncLoad* loadSceneAsync(int number);  // builds step by step over frames
+  int currentSceneNumber() const { return sceneNumber_; }
+
+  // ---- frame loop
+  void runFrame();
+  uint64_t frameCount() const { return frameCount_; }
+  float deltaTime() const { return deltaTime_; }  // seconds since previous frame
+  double time() const { return time_; }           // seconds since start
+  static bool inFrame();
+
+  // ---- time source. Real: the system clock. Fixed: each frame advances the
+  // wall clock by exactly fixedDelta seconds (scripted, reproducible runs).
+  void useFixedTimeStep(float seconds);
+  void useRealTime();
+  // Wall-clock UTC now, in 100 ns ticks since 0001-01-01 00:00:00.
+  int64_t utcNowTicks() const;
+  // Offset of the user's time zone from UTC at the given UTC instant, seconds.
+  int64_t localUtcOffsetSeconds(int64_t utcTicks) const;
+
+  // ---- screen
+  int screenWidth() const { return screenWidth_; }
+  int screenHeight() const { return screenHeight_; }
+  void setScreenSize(int w, int h);
+
+  // ---- services
+  Input& input() { return input_; }
+  Backend& backend() { return *backend_; }
+  Preferences& preferences();
+  // Uniform in [0, 1) / integer in [minInclusive, maxExclusive).
+  float randomValue();
+  int randomRange(int minInclusive, int maxExclusive);
+  float randomRange(float minInclusive, float maxInclusive);
+  void seedRandom(uint32_t seed) { rng_.seed(seed); }
+
+  // Writes the next drawn frame to `path` (PNG); returns false on failure.
+  bool captureScreenshot(const std::string& path);
+  // Opens an http(s) link with the desktop's opener; false when refused.
+  bool openUrl(const std::string& url);
+  void quit() { quitRequested_ = true; }
+  bool quitRequested() const { return quitRequested_; }
+
+  // ---- awake bookkeeping used by Node
+  static void componentAttached(Component* c);
+  // While alive, newly attached components are queued and woken when the
+  // outermost guard ends (scene files, multi-step construction).
+  struct DeferAwake {
+    DeferAwake();
+    ~DeferAwake();
+  };
+  // While alive, newly attached components are not woken at all; the code that
+  // created them wakes them later with awakeTree (template copies).
+  struct SuppressAwake {
+    SuppressAwake();
+    ~SuppressAwake();
+  };
+
+  // Called once per frame after the backend's events and before any
+  // component runs; scripted input (render --events) hooks in here.
+  std::function<void(Engine&)> preFrameHook;
+
+  ~Engine();
+
+ private:
+  Engine();
+  void visit(Node* n, const std::function<void(Component*)>& f);
+  void stepAsyncLoad();
+
+  std::unique_ptr<Node> root_;
+  std::unique_ptr<Backend> backend_;
+  std::unique_ptr<Preferences> prefs_;
+  Input input_;
+  std::vector<Node*> destroyQueue_;
+  std::vector<Component*> awakeQueue_;
+  bool pendingAsyncSwitch_ = false;
+  int deferDepth_ = 0;
+  int suppressDepth_ = 0;
+
+  std::vector<std::pair<int, SceneFactory>> scenes_;
+  int sceneNumber_ = -1;
+  int pendingScene_ = -1;
+  std::unique_ptr<AsyncLoad> asyncLoad_;
+  int asyncScene_ = -1;
+  std::unique_ptr<Node> asyncRoot_;
+
+  uint64_t frameCount_ = 0;
+  float deltaTime_ = 0.0f;
+  double time_ = 0.0;
+  bool fixedStep_ = false;
+  float fixedDelta_ = 1.0f / 60.0f;
+  int64_t virtualTicks_ = 0;
+  int64_t lastFrameTicks_ = 0;
+
+  int screenWidth_ = 1280;
+  int screenHeight_ = 720;
+  std::mt19937 rng_{12345u};
+  bool quitRequested_ = false;
+};

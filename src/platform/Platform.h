@@ -1,0 +1,20 @@
+#pragma once
+// Operating-system services: folders, links, logging.
+#include <string>
+
+namespace Platform {
+// Folder with the program's data (scene files, texts). $COSMO_DATA_DIR when
+// set, else the data folder next to the installed program or of the source tree.
+std::string dataDir();
+// Folder for user files such as screenshots: $XDG_DATA_HOME/cosmodrome
+// (~/.local/share/cosmodrome when unset). Created on demand.
+std::string userDataDir();
+// Folder for preferences: $XDG_CONFIG_HOME/cosmodrome (~/.config/cosmodrome).
+std::string configDir();
+// Opens an http or https link with the desktop's opener (xdg-open), passing
+// the link as a single argument without a shell. False for other schemes or
+// when the opener cannot be started.
+bool openUrl(const std::string& url);
+// One-line warning on stderr, printed only the first time for a given key.
+void warnOnce(const std::string& key, const std::string& message);
+}  // namespace Platform
