@@ -15,6 +15,8 @@ std::string configDir();
 // the link as a single argument without a shell. False for other schemes or
 // when the opener cannot be started.
 bool openUrl(const std::string& url);
+// Whether openUrl would accept the link (http/https, no spaces or control characters).
+bool isOpenableUrl(const std::string& url);
 // One-line warning on stderr, printed only the first time for a given key.
 void warnOnce(const std::string& key, const std::string& message);
 }  // namespace Platform

@@ -1,0 +1,72 @@
+#pragma once
+// Flags of one subcommand: `--name value` options, `--flag` switches and
+// positional arguments, declared first, then parsed.
+//
+//   Args a("render", "render --scene N --out FILE [--frames N]");
+//   a.option("out", "FILE", "image to write").option("frames", "N", "frames to run");
+//   a.flag("fps", "print frame times");
+//   a.parse(args);                        // throws UsageError
+//   int frames = a.getInt("frames", 1);   // throws UsageError naming the flag
+//
+// A UsageError that leaves a subcommand makes the command line print the
+// message and the subcommand's usage and exit with status 2 (see Cli.cpp);
+// subcommands need not catch it.
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class UsageError : public std::runtime_error {
+ public:
+  explicit UsageError(const std::string& message, std::string usage = {})
+      : std::runtime_error(message), usage_(std::move(usage)) {}
+  // The subcommand's help text (may be empty).
+  const std::string& usage() const { return usage_; }
+
+ private:
+  std::string usage_;
+};
+// `--help` or `-h` among a subcommand's arguments: print the help, exit 0.
+class HelpRequested : public UsageError {
+ public:
+  using UsageError::UsageError;
+};
+
+class Args {
+ public:
+  Args(std::string command, std::string usage = {});
+
+  Args& option(const std::string& name, const std::string& valueName, const std::string& help);
+  Args& flag(const std::string& name, const std::string& help);
+  // Allows up to `max` positional arguments, named in the help as `name`.
+  Args& positional(const std::string& name, size_t max = 1);
+
+  // `--name value` and `--name=value` are both accepted; `--` ends the flags.
+  void parse(const std::vector<std::string>& args);
+
+  bool has(const std::string& name) const;  // option given or switch set
+  std::string get(const std::string& name, const std::string& fallback = {}) const;
+  int getInt(const std::string& name, int fallback = 0) const;
+  int64_t getInt64(const std::string& name, int64_t fallback = 0) const;
+  double getDouble(const std::string& name, double fallback = 0.0) const;
+  const std::vector<std::string>& positionals() const { return positionals_; }
+
+  // "usage: cosmodrome <usage>" and one line per flag.
+  std::string help() const;
+  const std::string& command() const { return command_; }
+
+ private:
+  struct Spec {
+    std::string valueName;  // empty: switch
+    std::string help;
+  };
+  [[noreturn]] void fail(const std::string& message) const;
+  const Spec* spec(const std::string& name) const;
+  std::string command_, usage_;
+  std::vector<std::pair<std::string, Spec>> specs_;
+  std::map<std::string, std::string> values_;
+  std::vector<std::string> positionals_;
+  std::string positionalName_;
+  size_t maxPositional_ = 0;
+};

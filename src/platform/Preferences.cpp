@@ -1,0 +1,117 @@
+#include "platform/Preferences.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <unistd.h>
+
+#include "platform/Platform.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+Preferences::Preferences(std::string file) : file_(std::move(file)) { load(); }
+
+std::string Preferences::defaultPath() { return Platform::configDir() + "/preferences.json"; }
+
+void Preferences::load() {
+  values_.clear();
+  error_.clear();
+  if (file_.empty()) return;
+  std::ifstream in(file_, std::ios::binary);
+  if (!in) return;  // no file yet: every key at its default
+  std::stringstream ss;
+  ss << in.rdbuf();
+  std::string problem;
+  try {
+    const json j = json::parse(ss.str());
+    if (!j.is_object()) {
+      problem = "expected an object of integers";
+    } else {
+      std::map<std::string, int> read;
+      for (auto it = j.begin(); it != j.end(); ++it) {
+        if (!it->is_number_integer() || it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX) {
+          problem = "\"" + it.key() + "\": expected an integer";
+          break;
+        }
+        read[it.key()] = it->get<int>();
+      }
+      if (problem.empty()) values_ = std::move(read);
+    }
+  } catch (const json::parse_error& e) {
+    problem = "not valid JSON (byte " + std::to_string(e.byte) + ")";
+  }
+  if (!problem.empty()) {
+    // Read as defaults; the file stays as it is until the next write replaces it.
+    error_ = file_ + ": " + problem + "; using default settings";
+    Platform::warnOnce("prefs:" + file_, error_);
+  }
+}
+
+int Preferences::getInt(const std::string& key, int defaultValue) const {
+  auto it = values_.find(key);
+  return it == values_.end() ? defaultValue : it->second;
+}
+
+bool Preferences::hasKey(const std::string& key) const { return values_.count(key) > 0; }
+
+void Preferences::setInt(const std::string& key, int value) {
+  auto it = values_.find(key);
+  if (it != values_.end() && it->second == value && error_.empty()) return;
+  values_[key] = value;
+  save();
+}
+
+void Preferences::deleteKey(const std::string& key) {
+  if (values_.erase(key)) save();
+}
+
+bool Preferences::save() {
+  if (file_.empty()) return true;
+  json j = json::object();
+  for (auto& [k, v] : values_) j[k] = v;
+  const std::string text = j.dump(2) + "\n";
+  std::error_code ec;
+  const fs::path target(file_);
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  // Write a sibling temporary file, flush it to disk, then rename it over the
+  // old file: a crash leaves either the old or the new settings, never half.
+  const std::string tmp = file_ + ".tmp." + std::to_string(getpid());
+  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  auto failWith = [&](const std::string& what) {
+    error_ = file_ + ": " + what + ": " + std::strerror(errno);
+    Platform::warnOnce("prefs-write:" + file_, error_);
+    if (fd >= 0) ::close(fd);
+    ::unlink(tmp.c_str());
+    return false;
+  };
+  if (fd < 0) return failWith("cannot write settings");
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return failWith("cannot write settings");
+    }
+    done += static_cast<size_t>(n);
+  }
+  if (::fsync(fd) != 0) return failWith("cannot write settings");
+  if (::close(fd) != 0) {
+    error_ = file_ + ": cannot write settings: " + std::strerror(errno);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  if (std::rename(tmp.c_str(), file_.c_str()) != 0) {
+    error_ = file_ + ": cannot replace settings: " + std::strerror(errno);
+    Platform::warnOnce("prefs-write:" + file_, error_);
+    ::unlink(tmp.c_str());
+    return false;
+  }
+  error_.clear();
+  return true;
+}
