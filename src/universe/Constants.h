@@ -1,0 +1,92 @@
+#pragma once
+// Physical and tuning constants. Single-precision entries hold the value the
+// simulation actually computes with (e.g. AU = 149599993856, not 1.496e11),
+// because positions and thresholds elsewhere are compared against them.
+#include <cstdint>
+
+struct Constants {
+  static constexpr bool DEBUG_MODE = false;
+  static constexpr bool DEMO_MODE = false;
+  static constexpr bool SHOW_FPS = false;
+  static constexpr bool MUSIC_ENABLED = true;
+
+  static constexpr float G = 6.67384e-11f;
+  static constexpr float Earth_R = 6378100.0f;
+  static constexpr float Earth_Year = 365.25638f;
+  static constexpr float DefaultCameraDistance = 1.06f;
+  static constexpr float MaxScale = 0.0065f;
+  static constexpr float AU = 149599993856.0f;
+  static constexpr float AU2 = 2.2380159e22f;
+  static constexpr float Msun = 1.9891e30f;
+  static constexpr float Rsun = 696342016.0f;
+  static constexpr float Tsun = 5778.0f;
+  static constexpr float Mjupiter = 1.8986e27f;
+  static constexpr float Rjupiter = 71492000.0f;
+  static constexpr float Mearth = 5.9736e24f;
+  static constexpr float Rearth = 6378100.0f;
+  static constexpr float Mmoon = 7.3477e22f;
+  static constexpr float Rmoon = 1738140.0f;
+  static constexpr float AbsoluteMagnitudeSun = 4.83f;
+  static constexpr float ApparentMagnitudeSun = -26.74f;
+  static constexpr float PlanetNeighborhood = 2.992e10f;
+  static constexpr float SolarSystemLimit = 29919998377984.0f;
+  static constexpr float InterstellarSpace = 149599985598464.0f;
+  static constexpr float LocalInterstellarCloud = 9.4607306e17f;
+  static constexpr float InterstellarNeighborhood = 9.4607302e18f;
+  static constexpr float OrionSpiralArm = 3.7842921e19f;
+  static constexpr float IntergalacticSpace = 2.8382192e20f;
+  static constexpr float ExtragalacticSpace = 9.4607309e21f;
+  static constexpr float SuperClusterSpace = 4.7303652e23f;
+  static constexpr float HubbleConstant = 2.1941747e-18f;
+  static constexpr float Runiverse = 4.4e26f;
+  static constexpr float earthAxialTilt = -23.43f;
+  static constexpr float MaxApparentMagnitude = 7.0f;
+  static constexpr float ThresholdApparentMagnitude = 12.0f;
+  static constexpr int32_t MaxSpriteRadius = 5;
+  static constexpr float MaxFuelMass = 1e9f;
+  static constexpr float AngleApproximationLimit = 0.05f;
+  static constexpr float MinEpsilon = 0.2617994f;
+  static constexpr float MinPhaseDiff = 0.7853982f;
+  static constexpr float MinDistanceStarLinks = 10.0f;
+  static constexpr float MinDwarfPlanetInclination = 0.17453294f;
+  static constexpr double MaxEccentricity = 0.98;
+  static constexpr float c = 299792448.0f;
+  static constexpr float c2 = 8.9875515e16f;
+  static constexpr float g0 = 9.80665f;
+  static constexpr float ly = 9460730621329408.0f;
+  static constexpr float Bly = 9.4607309e24f;
+  static constexpr float Mly = 9.4607309e21f;
+  static constexpr float parsec = 3.09e16f;
+  static constexpr float MaxDeltaV = 296794528.0f;
+  static constexpr double lorentzFactorThreshold = 1.00005;
+  static constexpr double lorentzSpeedThreshold = 3000000.0;
+  static constexpr float liftOffAcceleration = 19.6133f;
+  static constexpr float launchAcceleration = 19.6133f;
+  static constexpr double minAtmosphereValue = 0.01;
+  static constexpr float liftOffOrbitAngle = 0.3f;
+  static constexpr float launchOrbitRadius = 1.0156786f;
+  static constexpr float lowOrbitRadius = 1.065f;
+  static constexpr double minOrbitRadius = 0.0533;
+  static constexpr float speedFactorLimit = 0.5f;
+  static constexpr float landingOrbitRadius = 1.0156786f;
+  static constexpr float escapeOrbitRadius = 1.2f;
+  static constexpr float arrivalOrbitRadius = 4.0f;
+  static constexpr float defaultLandingTime = 7200.0f;
+  static constexpr double ticksToMs = 0.0001;
+  static constexpr double ticksToS = 1e-07;
+  static constexpr int64_t secondsToTicks = 10000000;
+  static constexpr int64_t millisecondsToTicks = 10000;
+  static constexpr double daysToS = 86400.0;
+  static constexpr double degToRad = 0.017453292519943295;
+  static constexpr float FOV = 60.0f;
+  static constexpr float sqrt2 = 1.4142135f;
+  static constexpr double PIx2 = 6.283185307179586;
+  static constexpr float STS_positionOffset = 37.5f;
+  static constexpr float STS_defaultScale = 2.5f;
+  static constexpr float STS_defaultPhaseIfuel = 1000000.0f;
+  static constexpr float STS_defaultPhaseIIfuel = 735000.0f;
+  static constexpr float SLS_positionOffset = 0.0f;
+  static constexpr float SLS_defaultScale = 1.0f;
+  static constexpr float SLS_defaultPhaseIfuel = 621000.0f;
+  static constexpr float SLS_defaultPhaseIIfuel = 921000.0f;
+};

@@ -1,0 +1,5 @@
+#include "universe/Globals.h"
+
+GlobalsRecord Globals;
+
+void resetGlobals() { Globals = GlobalsRecord{}; }

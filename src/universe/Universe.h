@@ -1,0 +1,84 @@
+#pragma once
+// Process-wide registry of the universe: the star systems with their bodies,
+// the main scene nodes, cameras and top-level components, plus the operations
+// that act on the whole universe (loading, time-scale steps, the per-frame
+// update, the floating origin and the touch-picking searches).
+//
+// Implementations are spread by topic: loading in Universe.cpp, the time-scale
+// ladder in UniverseTime.cpp, the per-frame update and searches in
+// UniverseUpdate.cpp.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Math.h"
+#include "universe/SolarSystem.h"
+
+class Node;
+class Camera;
+class SpaceObject;
+class SpaceCamera;
+class SpaceshipList;
+class SpaceshipDesign;
+class Spaceship;
+class UniverseManager;
+class TimeManager;
+class SpaceshipManager;
+
+struct Universe {
+  // ---- registry
+  static int16_t nSolarSystems;
+  static std::vector<SolarSystem> solarSystems;
+  static Node* relativisticSpace;
+  static Node* observableUniverse;
+  static SpaceshipList* spaceshipList;
+  static Node* mainCamera;
+  static SpaceCamera* spaceCameraComponent;
+  static Camera* mainCameraComponent;
+  static SpaceshipDesign* spaceshipDesign;
+  static SpaceObject* earth;
+  static SpaceObject* sun;
+  static Node* objectInfoCamera;
+  static Camera* objectInfoCameraComponent;
+  static Node* mainMenuCamera;
+  static Camera* mainMenuCameraComponent;
+  static UniverseManager* universeManager;
+  static TimeManager* timeManager;
+  static SpaceshipManager* spaceshipManager;
+  static int16_t totalPlanets;
+  static SpaceObject* previousTarget;
+
+  // ---- loading (Universe.cpp)
+  // Builds the system records from the universe node (child 0: fleet list,
+  // child 1: unused, 2..: one star-system node each) and initialises every
+  // body parent before child.
+  static void LoadUniverse(Node* parent);
+  // Refreshes the surface materials of every star of every system.
+  static void initStarMaterials();
+  // Clears the registry (tests load several universes in one process).
+  static void reset();
+
+  // ---- body lookup by hierarchy indices (Universe.cpp)
+  // The body with indices (ss, s, p, m), -1 where a level does not apply:
+  // (ss,-1,-1,-1) the system's barycenter, (ss,s,-1,-1) a star, (ss,s,p,-1) a
+  // planet of star s (s = -1: of the system itself), (ss,s,p,m) its moon m.
+  // Resolves each level through its own numbering; nullptr when out of range.
+  static SpaceObject* getObject(int ss, int s, int p, int m);
+  // The planet that a body belongs to (itself for a planet, its planet for a
+  // moon), resolved through the body's own star; nullptr for other kinds.
+  static Planet* getPlanetOf(const SpaceObject* body);
+  static SolarSystem* getSolarSystem(int ss);
+
+  // ---- simulation clock steps (UniverseTime.cpp)
+  static void increaseTimeScale();
+  static void reduceTimeScale();
+
+  // ---- per-frame update, floating origin and searches (UniverseUpdate.cpp)
+  static void UpdatePositions();
+  static void disableTrajectories();
+  static float calculateBrightestObjectMagnitude();
+  static Node* FindNearestObject(Vector2 position);
+  static Node* FindNearestTarget(Vector2 position);
+  static void centerAroundTarget(Node* target);
+  static void centerAroundPosition(Vector3 targetPosition);
+  static SpaceObject* getRandomPlanet();
+};
