@@ -1,0 +1,174 @@
+#pragma once
+// A body of the universe: star, planet, moon, star system or spacecraft.
+//
+// Holds the body's physical data and orbital elements as authored in the
+// scene, derives rates, Hill spheres, luminosity and magnitudes once in
+// init(), and places the body on its Kepler orbit for the current simulation
+// time every frame (updatePosition). All bodies live in the local frame of the
+// universe node, in metres.
+//
+// Precision: orbital elements and orbit quantities are double; masses, radii
+// and node positions are float. Steps documented as single precision are
+// computed with float variables on purpose: other code compares against the
+// rounded values.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+#include "universe/DateTime.h"
+#include "universe/Enums.h"
+
+class Node;
+class Light;
+class LensFlare;
+class SphereCollider;
+class SpaceSurface;
+class Spaceship;
+class Trajectory;
+
+// Owns the orbit line of a body. Copying a body (template clones) gives the
+// copy a fresh line of its own instead of sharing one polyline.
+class TrajectoryHandle {
+ public:
+  TrajectoryHandle();
+  TrajectoryHandle(const TrajectoryHandle&);
+  TrajectoryHandle& operator=(const TrajectoryHandle&);
+  ~TrajectoryHandle();
+  Trajectory* get() const { return p_.get(); }
+  Trajectory* operator->() const { return p_.get(); }
+  Trajectory& operator*() const { return *p_; }
+  explicit operator bool() const { return p_ != nullptr; }
+
+ private:
+  std::unique_ptr<Trajectory> p_;
+};
+
+class SpaceObject : public ComponentOf<SpaceObject> {
+ public:
+  static constexpr const char* kTypeName = "SpaceObject";
+
+  // ---- fields, in declaration order
+  std::map<std::string, std::string> translator;  // English -> displayed name
+  spaceObjectType objectType = spaceObjectType::PLANET;
+  bool irregular = false;
+  bool hasRings = false;
+  std::string starClass;
+  int16_t nChildren = 0;
+  double axialTilt = 0;          // degrees on the scene, radians after init
+  double inclination = 0;        // degrees on the scene, radians after init
+  double meanAnomaly2000 = 0;    // degrees on the scene, radians after init
+  double trueAnomaly = 0;        // radians, at the last positioning
+  double meanAnomaly = 0;        // radians, at the last positioning (not wrapped)
+  double longAscendingNode = 0;  // degrees on the scene, radians after init
+  double argPeriapsis = 0;       // degrees on the scene, radians after init
+  double rotationPeriod = 0;     // days
+  double translationPeriod = 0;  // days
+  double semimajorAxis = 0;      // m; <= 0: the body does not move
+  double eccentricity = 0;
+  float mass = 0;    // stars: solar masses on the scene; kg after init
+  float radius = 0;  // stars: solar radii on the scene; m after init
+  double hillSphereRadius = 0;
+  double realHillSphereRadius = 0;
+  float albedo = 0;
+  float surfaceTemperature = 0;   // K
+  float atmosphericPressure = 0;  // atm; negative counts as an atmosphere
+  float luminosity = 0;           // stars, relative to the Sun
+  float correctedLuminosity = 0;  // stars: 10 * luminosity^(1/8)
+  double translation_w = 0;       // rad per simulation millisecond
+  int64_t translationPeriodMilliseconds = 1;  // 0: no wrap of the time argument
+  double cosAscendingNode = 1, sinAscendingNode = 0, cosInclination = 1, sinInclination = 0;
+  float surfaceGravity = 0;  // m/s^2
+  Color color{255.0f, 255.0f, 255.0f, 1.0f};
+  Node* surfaceObject = nullptr;
+  SpaceSurface* surfaceComponent = nullptr;
+  Node* shadowObject = nullptr;
+  Light* lightComponent = nullptr;
+  LensFlare* lensFlareComponent = nullptr;
+  SphereCollider* surfaceSphereColider = nullptr;
+  SpaceObject* parentSpaceObject = nullptr;
+  Spaceship* spaceshipObject = nullptr;
+  SpaceObject* parentStar = nullptr;
+  Node* label = nullptr;
+  Node* farFlare = nullptr;
+  int16_t _solarSystemIndex = -1, _starIndex = -1, _planetIndex = -1, _satelliteIndex = -1;
+  float absoluteMagnitude = 12.0f;
+  float apparentMagnitude = 12.0f;
+  float defaultMagnitudeCorrection = 0;
+  std::string infoUrl, infoUrlNasa;
+  TrajectoryHandle trajectory;
+
+  SpaceObject();
+
+  // ---- engine hooks
+  void awake() override;
+  // Translates the label when its text is a key of the dictionary.
+  void update() override;
+  void read(FieldReader& r) override;
+
+  // ---- set-up
+  // One-time set-up by the loader, parents before children.
+  void init(int16_t ss, int16_t s, int16_t p, int16_t m);
+  void setIndex(int16_t ss, int16_t s, int16_t p, int16_t m);
+  void setTranslationW(double period);
+
+  // ---- per frame
+  void updatePosition();
+  // Replaces the label text by its translation when it is a dictionary key.
+  void translateLabel();
+
+  // ---- Kepler orbit (times in simulation milliseconds, angles in radians)
+  double calculateMeanAnomaly(int64_t time) const;
+  double calculateMeanAnomaly(DateTime date) const;
+  // First-order true anomaly (E = M + e sin M, no iteration).
+  double calculateTrueAnomaly(double meanAnomalyTmp) const;
+  double calculateTrueAnomaly(int64_t time) const;
+  double calculateTrueAnomaly(DateTime date) const;
+  double calculateDistanceFromFocus(double trueAnomalyTmp) const;
+  // Position relative to the parent (m), computed in double, returned as float.
+  Vector3 calculatePosition(double trueAnomalyTmp) const;
+  Vector3 calculatePosition(DateTime date) const;
+  // Same in double precision (finite differences and tests need the unrounded value).
+  Vector3d calculatePositionDouble(double trueAnomalyTmp) const;
+  // Position at that date with the iterated eccentric anomaly; stores
+  // meanAnomaly and trueAnomaly.
+  Vector3 calculatePositionAndUpdate(DateTime date);
+  // Orbital velocity relative to the parent, m/s.
+  Vector3 calculateOrbitalSpeed() const;
+  Vector3 calculateOrbitalSpeed_highPrecision() const;
+
+  // ---- physics and appearance
+  float calculateGravity(float distance) const;
+  float calculateApparentMagnitude();
+  float getStarLightIntesity(float distanceFromStar) const;
+  float getEffectiveRadius(float distanceFromCamera) const;
+  // Offset of a Lagrange point from the body (m, universe frame); zero for
+  // None and for values outside 1..5.
+  Vector3 getLagrangePoint(int L) const;
+  bool hasAtmosphere() const;
+  LensFlare* getLensFlare() const { return lensFlareComponent; }
+  // A new parentless copy of the surface node (close-up views).
+  std::unique_ptr<Node> getSurfaceInstance() const;
+  Vector3 getRotationAxis() const;
+  void updateSurface();
+  void updateSurfaceMaterials();
+  void updateSolarFlares(bool enable);
+  void disableTrajectory();
+
+  // ---- hierarchy
+  int16_t solarSystemIndex() const { return _solarSystemIndex; }
+  int16_t starIndex() const { return _starIndex; }
+  int16_t planetIndex() const { return _planetIndex; }
+  int16_t satelliteIndex() const { return _satelliteIndex; }
+  // The English name: the node name.
+  std::string englishName() const;
+  // The displayed name: the translation of the node name when it has one.
+  std::string displayName() const;
+
+  // Distance (m) used by the per-frame rules: for a star its own distance
+  // from the main camera, for every other body the camera's distance to its
+  // target. Infinite when there is no camera (headless tools).
+  float referenceDistance() const;
+};
