@@ -13,7 +13,17 @@ FieldReader::FieldReader(const json& fields, std::string file, std::string nodeP
     : fields_(fields), file_(std::move(file)), nodePath_(std::move(nodePath)), type_(std::move(type)) {}
 
 void FieldReader::fail(const char* field, const std::string& message) const {
-  std::string where = file_ + ": " + nodePath_ + ": " + type_;
+  // A field set by an override (a node copied from a template or an included
+  // file) names the file that wrote it; the loader records that in "$files".
+  std::string file = file_;
+  if (field && fields_.is_object()) {
+    auto files = fields_.find("$files");
+    if (files != fields_.end() && files->is_object()) {
+      auto f = files->find(field);
+      if (f != files->end() && f->is_string()) file = f->get<std::string>();
+    }
+  }
+  std::string where = file + ": " + nodePath_ + ": " + type_;
   if (field && *field) where += std::string(".") + field;
   throw SceneError(where + ": " + message);
 }
@@ -187,7 +197,8 @@ bool FieldReader::readAssetPath(const char* field, std::string& out) {
 void FieldReader::checkAllRead() const {
   if (!fields_.is_object()) return;
   for (auto it = fields_.begin(); it != fields_.end(); ++it) {
-    if (it.key() == "type") continue;
+    // "type" names the component; "$..." keys are the loader's bookkeeping.
+    if (it.key() == "type" || (!it.key().empty() && it.key()[0] == '$')) continue;
     if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end())
       fail(it.key().c_str(), "unknown field");
   }
