@@ -47,6 +47,7 @@ class Component {
   bool enabled_ = true;
   bool started_ = false;
   bool awoken_ = false;
+  bool pendingRemove_ = false;
 };
 
 // CRTP helper: gives a component its copy-constructor based clone() and its

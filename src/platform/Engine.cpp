@@ -37,6 +37,15 @@ Engine& Engine::get() {
 
 Engine& Engine::reset(std::unique_ptr<Backend> backend) {
   auto& slot = instanceSlot();
+  if (slot) {
+    // Tear the scenes down while this engine is still the installed one, so
+    // onDestroy hooks that reach for Engine::get() find it.
+    g_inFrame = false;
+    slot->destroyQueue_.clear();
+    slot->removeQueue_.clear();
+    slot->root_.reset();
+    slot->asyncRoot_.reset();
+  }
   slot.reset();
   slot.reset(new Engine());
   if (backend) slot->backend_ = std::move(backend);
@@ -56,7 +65,13 @@ Node* Engine::newScene(const std::string& name) {
 }
 
 void Engine::setScene(std::unique_ptr<Node> root) {
+  if (g_inFrame) {
+    // Replacing the tree the frame loop is walking would free it under its feet.
+    pendingRoot_ = std::move(root);
+    return;
+  }
   destroyQueue_.clear();
+  removeQueue_.clear();
   awakeQueue_.clear();
   root_ = std::move(root);
   awakeTree(root_.get());
@@ -115,6 +130,30 @@ Engine::SuppressAwake::~SuppressAwake() { --get().suppressDepth_; }
 void Engine::scheduleDestroy(Node* n) {
   if (std::find(destroyQueue_.begin(), destroyQueue_.end(), n) == destroyQueue_.end())
     destroyQueue_.push_back(n);
+}
+
+void Engine::scheduleRemove(Component* c) {
+  if (std::find(removeQueue_.begin(), removeQueue_.end(), c) == removeQueue_.end()) removeQueue_.push_back(c);
+}
+
+void Engine::flushDestroys() {
+  // Components first: their nodes are all still alive at this point.
+  std::vector<Component*> rq;
+  rq.swap(removeQueue_);
+  for (Component* c : rq)
+    if (c->node_) c->node_->removeComponent(c);
+  // A node queued together with one of its ancestors goes with the ancestor;
+  // destroying it on its own afterwards would touch freed memory.
+  std::vector<Node*> q;
+  q.swap(destroyQueue_);
+  std::vector<Node*> top;
+  for (Node* n : q) {
+    bool covered = false;
+    for (Node* a = n->parent_; a && !covered; a = a->parent_)
+      covered = std::find(q.begin(), q.end(), a) != q.end();
+    if (!covered) top.push_back(n);
+  }
+  for (Node* n : top) n->destroy();
 }
 
 void Engine::registerScene(int number, SceneFactory factory) {
@@ -219,7 +258,12 @@ float Engine::randomRange(float lo, float hi) {
   return std::uniform_real_distribution<float>(lo, hi)(rng_);
 }
 
-bool Engine::captureScreenshot(const std::string& path) { return backend_->saveFrame(path); }
+bool Engine::captureScreenshot(const std::string& path) {
+  if (path.empty()) return false;
+  if (!g_inFrame) return backend_->saveFrame(path);
+  pendingScreenshots_.push_back(path);  // taken once this frame is drawn
+  return true;
+}
 
 bool Engine::openUrl(const std::string& url) { return Platform::openUrl(url); }
 
@@ -238,36 +282,45 @@ void Engine::runFrame() {
   if (!backend_->pollEvents(*this)) quitRequested_ = true;
   if (preFrameHook) preFrameHook(*this);
 
-  g_inFrame = true;
-  stepAsyncLoad();
-  Node* scene = root_.get();
-  // 3. start
-  visit(scene, [](Component* c) {
-    if (!c->started_ && c->isActiveAndEnabled()) {
-      c->started_ = true;
-      c->start();
-    }
-  });
-  // 4. update, 5. lateUpdate
-  visit(scene, [](Component* c) {
-    if (c->started_ && c->isActiveAndEnabled()) c->update();
-  });
-  visit(scene, [](Component* c) {
-    if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
-  });
-  g_inFrame = false;
+  struct FrameScope {
+    FrameScope() { g_inFrame = true; }
+    ~FrameScope() { g_inFrame = false; }  // also when a hook throws
+  };
+  {
+    FrameScope frameScope;
+    stepAsyncLoad();
+    Node* scene = root_.get();
+    // 3. start
+    visit(scene, [](Component* c) {
+      if (!c->started_ && c->isActiveAndEnabled()) {
+        c->started_ = true;
+        c->start();
+      }
+    });
+    // 4. update, 5. lateUpdate
+    visit(scene, [](Component* c) {
+      if (c->started_ && c->isActiveAndEnabled()) c->update();
+    });
+    visit(scene, [](Component* c) {
+      if (c->started_ && c->isActiveAndEnabled()) c->lateUpdate();
+    });
+  }
 
   // 6. destroys
-  std::vector<Node*> q;
-  q.swap(destroyQueue_);
-  for (Node* n : q) n->destroy();
+  flushDestroys();
 
   // 7. draw
   backend_->render(*this);
   ++frameCount_;
+  std::vector<std::string> shots;
+  shots.swap(pendingScreenshots_);
+  for (const auto& p : shots)
+    if (!backend_->saveFrame(p)) Platform::warnOnce("screenshot:" + p, "could not save screenshot " + p);
 
   // 8. scene switch
-  if (pendingAsyncSwitch_) {
+  if (pendingRoot_) {
+    setScene(std::move(pendingRoot_));
+  } else if (pendingAsyncSwitch_) {
     pendingAsyncSwitch_ = false;
     setScene(std::move(asyncRoot_));
   } else if (pendingScene_ >= 0) {

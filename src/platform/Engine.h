@@ -10,8 +10,10 @@
 //   4. update() of every enabled component on an active node (scene order:
 //      depth-first, parents before children, children in index order);
 //   5. lateUpdate() likewise;
-//   6. pending destroys;
-//   7. the backend draws the frame (nothing in headless mode);
+//   6. pending destroys: components removed during the frame, then nodes
+//      (a node queued with one of its ancestors goes with that ancestor);
+//   7. the backend draws the frame (nothing in headless mode), then the
+//      screenshots asked for during the frame are written;
 //   8. a pending scene switch (loadScene / finished async load) takes effect.
 // Components added during a frame get awake() at once and start() before
 // their first update in the next frame.
@@ -47,15 +49,17 @@ class Engine {
 
   // ---- scene
   Node* root() { return root_.get(); }
-  // Replaces the scene by a new empty root named `name`.
+  // Replaces the scene by a new empty root named `name` (between frames).
   Node* newScene(const std::string& name = "Scene");
-  // Puts a parsed scene in place (awakes all its components).
+  // Puts a parsed scene in place (awakes all its components). Called during a
+  // frame, the switch happens at the end of that frame.
   void setScene(std::unique_ptr<Node> root);
   // Copy of `tmpl` (typically a template) under `parent`, components awake.
   Node* instantiate(const Node& tmpl, Node* parent);
   // Wakes every component of a subtree that has not been woken yet.
   void awakeTree(Node* n);
   void scheduleDestroy(Node* n);
+  void scheduleRemove(Component* c);  // Node::removeComponent during a frame
 
   // Scenes by number: 0 the loading scene, 1 the main scene (see SceneRegistry).
   using SceneFactory = std::function<std::unique_ptr<Node>()>;
@@ -95,7 +99,10 @@ class Engine {
   float randomRange(float minInclusive, float maxInclusive);
   void seedRandom(uint32_t seed) { rng_.seed(seed); }
 
-  // Writes the next drawn frame to `path` (PNG); returns false on failure.
+  // Writes a drawn frame to `path` (PNG). During a frame the capture is taken
+  // once that frame has been drawn and true means "queued" (a failure is
+  // warned about on stderr); between frames the last drawn frame is written
+  // at once and the result is the backend's.
   bool captureScreenshot(const std::string& path);
   // Opens an http(s) link with the desktop's opener; false when refused.
   bool openUrl(const std::string& url);
@@ -127,12 +134,15 @@ class Engine {
   Engine();
   void visit(Node* n, const std::function<void(Component*)>& f);
   void stepAsyncLoad();
+  void flushDestroys();
 
   std::unique_ptr<Node> root_;
   std::unique_ptr<Backend> backend_;
   std::unique_ptr<Preferences> prefs_;
   Input input_;
   std::vector<Node*> destroyQueue_;
+  std::vector<Component*> removeQueue_;
+  std::vector<std::string> pendingScreenshots_;
   std::vector<Component*> awakeQueue_;
   bool pendingAsyncSwitch_ = false;
   int deferDepth_ = 0;
@@ -144,6 +154,7 @@ class Engine {
   std::unique_ptr<AsyncLoad> asyncLoad_;
   int asyncScene_ = -1;
   std::unique_ptr<Node> asyncRoot_;
+  std::unique_ptr<Node> pendingRoot_;
 
   uint64_t frameCount_ = 0;
   float deltaTime_ = 0.0f;

@@ -70,11 +70,13 @@ void Node::rotateAround(const Vector3& point, const Vector3& axis, float degrees
 }
 
 void Node::setUp(const Vector3& dir) {
-  setRotation(Math::fromToRotation(up(), dir) * rotation());
+  if (glm::length(dir) <= 0.0f) return;
+  setRotation(Math::fromToRotation(Vector3(0, 1, 0), dir));
 }
 
 void Node::setForward(const Vector3& dir) {
-  setRotation(Math::lookRotation(dir, up()));
+  if (glm::length(dir) <= 0.0f) return;
+  setRotation(Math::lookRotation(dir, Vector3(0, 1, 0)));
 }
 
 Vector3 Node::transformPoint(const Vector3& local) const {
@@ -187,6 +189,11 @@ void Node::setLayerRecursively(int l) {
 
 Component* Node::attach(std::unique_ptr<Component> c) {
   c->node_ = this;
+  // A copy of a live component (Node::clone of a scene node) arrives with the
+  // original's lifecycle flags; on its new node it is a new component.
+  c->awoken_ = false;
+  c->started_ = false;
+  c->pendingRemove_ = false;
   Component* raw = c.get();
   components_.push_back(std::move(c));
   Engine::componentAttached(raw);
@@ -196,8 +203,19 @@ Component* Node::attach(std::unique_ptr<Component> c) {
 void Node::removeComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
   if (it == components_.end()) return;
-  (*it)->onDestroy();
+  if (Engine::inFrame()) {
+    // Removing now would shift the lists the frame loop is walking; the
+    // component stops running at once and goes at the end of the frame.
+    if (!c->pendingRemove_) {
+      c->pendingRemove_ = true;
+      c->enabled_ = false;
+      Engine::get().scheduleRemove(c);
+    }
+    return;
+  }
+  std::unique_ptr<Component> gone = std::move(*it);
   components_.erase(it);
+  gone->onDestroy();
 }
 
 std::unique_ptr<Node> Node::clone() const {

@@ -54,7 +54,11 @@ class Node {
   void rotate(const Vector3& eulerDegrees);
   // Rotates about a world-space axis through the node's origin.
   void rotateAround(const Vector3& point, const Vector3& axis, float degrees);
-  // Turns the node so that its up (or forward) axis is `dir`, by the shortest turn.
+  // Sets the world rotation to the shortest turn taking world +y to `dir`
+  // (setUp), or to the rotation looking along `dir` with world +y as up
+  // (setForward). The previous rotation does not matter, so setting the same
+  // direction every frame always gives the same orientation. A zero vector is
+  // ignored.
   void setUp(const Vector3& dir);
   void setForward(const Vector3& dir);
 
@@ -135,6 +139,8 @@ class Node {
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Calls onDestroy and deletes the component; during a frame it is disabled
+  // at once and deleted after the frame's lateUpdate calls.
   void removeComponent(Component* c);
 
   // Deep copy of this node, its components and its descendants; the copy has
