@@ -102,6 +102,10 @@ class SpaceObject : public ComponentOf<SpaceObject> {
 
   SpaceObject();
 
+  // Moves a spacecraft along its mission or free-flight path; installed by the
+  // spacecraft code (a SPACESHIP body without it stays where it is).
+  static void (*spaceshipPositionHook)(Spaceship* spaceship);
+
   // ---- engine hooks
   void awake() override;
   // Translates the label when its text is a key of the dictionary.

@@ -1,0 +1,5 @@
+#include "missions/SpaceshipList.h"
+
+#include "platform/ComponentRegistry.h"
+
+REGISTER_COMPONENT(SpaceshipList);

@@ -1,0 +1,9 @@
+#include "universe/Satellite.h"
+
+#include "platform/Node.h"
+#include "universe/SpaceObject.h"
+
+void Satellite::LoadSatellite(Node* parent) {
+  satelliteObject = parent;
+  satelliteObjectComponent = parent->getComponent<SpaceObject>();
+}

@@ -1,0 +1,497 @@
+#include "universe/SpaceObject.h"
+
+#include <cmath>
+#include <limits>
+#include <numbers>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/Node.h"
+#include "platform/Render.h"
+#include "universe/Constants.h"
+#include "universe/Globals.h"
+#include "universe/SpaceSurface.h"
+#include "universe/Trajectory.h"
+#include "universe/Translator.h"
+#include "universe/Universe.h"
+#include "universe/UniverseCamera.h"
+#include "universe/Utils.h"
+
+namespace {
+constexpr double kPi = std::numbers::pi;
+constexpr double kDegToRad = kPi / 180.0;
+constexpr double kRadToDeg = 180.0 / kPi;
+// 1000 AU: extent given to star systems and to the lone star of a system.
+constexpr double kSystemHill = 149599985598464.0;
+// Distances of the per-frame rules (single precision, as compared).
+constexpr float kStarMagnitudeRange = 1.8921461e18f;  // 200 light years
+constexpr float kStarLightRange = 149599985598464.0f;  // 1000 AU
+constexpr float kSpeedOfLight = 299792448.0f;  // m/s, single precision
+
+const std::vector<std::string>& objectTypeNames() {
+  static const std::vector<std::string> names = {"STAR",   "PLANET",       "SATELLITE", "STAR_SYSTEM",
+                                                 "GALAXY", "SUPERCLUSTER", "UNIVERSE",  "SPACESHIP"};
+  return names;
+}
+
+TextLabel* labelText(Node* label) { return label ? label->getComponent<TextLabel>() : nullptr; }
+}  // namespace
+
+void (*SpaceObject::spaceshipPositionHook)(Spaceship*) = nullptr;
+
+// ---------------------------------------------------------------- trajectory handle
+
+TrajectoryHandle::TrajectoryHandle() : p_(std::make_unique<Trajectory>()) {}
+TrajectoryHandle::TrajectoryHandle(const TrajectoryHandle&) : p_(std::make_unique<Trajectory>()) {}
+TrajectoryHandle& TrajectoryHandle::operator=(const TrajectoryHandle& other) {
+  if (this != &other) p_ = std::make_unique<Trajectory>();
+  return *this;
+}
+TrajectoryHandle::~TrajectoryHandle() = default;
+
+// ---------------------------------------------------------------- creation and scene fields
+
+SpaceObject::SpaceObject() : translator(Translator::dictionary()) {}
+
+void SpaceObject::awake() {
+  if (objectType == spaceObjectType::STAR && node()) lensFlareComponent = node()->getComponent<LensFlare>();
+}
+
+void SpaceObject::update() { translateLabel(); }
+
+void SpaceObject::translateLabel() {
+  if (TextLabel* t = labelText(label)) Translator::translateInPlace(translator, t->text);
+}
+
+void SpaceObject::read(FieldReader& r) {
+  r.readEnum("objectType", objectType, objectTypeNames());
+  r.read("irregular", irregular);
+  r.read("hasRings", hasRings);
+  r.read("starClass", starClass);
+  r.read("nChildren", nChildren);
+  r.read("axialTilt", axialTilt);
+  r.read("inclination", inclination);
+  r.read("meanAnomaly2000", meanAnomaly2000);
+  r.read("longAscendingNode", longAscendingNode);
+  r.read("argPeriapsis", argPeriapsis);
+  r.read("rotationPeriod", rotationPeriod);
+  r.read("translationPeriod", translationPeriod);
+  r.read("semimajorAxis", semimajorAxis);
+  if (r.read("eccentricity", eccentricity) && !(eccentricity >= 0.0 && eccentricity < 1.0))
+    r.fail("eccentricity", "must be at least 0 and below 1 (closed orbit)");
+  r.read("mass", mass);
+  r.read("radius", radius);
+  r.read("albedo", albedo);
+  r.read("surfaceTemperature", surfaceTemperature);
+  r.read("atmosphericPressure", atmosphericPressure);
+  r.read("infoUrl", infoUrl);
+  r.read("infoUrlNasa", infoUrlNasa);
+  if (r.has("nChildren") && nChildren < 0) r.fail("nChildren", "must not be negative");
+}
+
+// ---------------------------------------------------------------- set-up
+
+void SpaceObject::setIndex(int16_t ss, int16_t s, int16_t p, int16_t m) {
+  _solarSystemIndex = ss;
+  _starIndex = s;
+  _planetIndex = p;
+  _satelliteIndex = m;
+}
+
+void SpaceObject::setTranslationW(double period) {
+  const double ms = period * 86400000.0;
+  translation_w = ms == 0.0 ? 0.0 : 2.0 * kPi / ms;
+}
+
+void SpaceObject::init(int16_t ss, int16_t s, int16_t p, int16_t m) {
+  setIndex(ss, s, p, m);
+  Node* self = node();
+
+  switch (objectType) {
+    case spaceObjectType::PLANET:
+    case spaceObjectType::SATELLITE:
+      if (hasRings) {
+        shadowObject = self->child(1);
+        if (shadowObject) shadowObject->setLocalScale(Vector3(1.0f) * radius);
+        label = self->child(2);
+        farFlare = self->child(3);
+      } else {
+        label = self->child(1);
+        farFlare = self->child(2);
+      }
+      break;
+    case spaceObjectType::STAR: {
+      mass *= 1.9891e30f;
+      radius *= 6.96342e8f;
+      color = Utils::getStarColor(surfaceTemperature, 1.0f);
+      lensFlareComponent = self->getComponent<LensFlare>();
+      if (lensFlareComponent) lensFlareComponent->color = color;
+      surfaceObject = self->child(0);
+      Node* lightNode = self->child(1);
+      lightComponent = lightNode ? lightNode->getComponent<Light>() : nullptr;
+      label = self->child(2);
+      if (TextLabel* t = labelText(label); t && t->text == "Sun") t->text = "太阳";
+      farFlare = self->child(3);
+      if (lightComponent) lightComponent->color = color;
+
+      const float R = radius / 6.96342e8f;
+      const float T = surfaceTemperature;
+      const float lum = R * R * std::pow(T / 5778.0f, 4.0f);
+      luminosity = lum;
+      correctedLuminosity = std::pow(lum, 1.0f / 8.0f) * 10.0f;
+      if (lightComponent) {
+        lightComponent->range = luminosity * 2.0f * 1.496e11f * Globals.Scale;
+        lightComponent->intensity = luminosity * 2.0f;
+      }
+      if (lensFlareComponent) lensFlareComponent->brightness = luminosity * 2.0f;
+      surfaceSphereColider = surfaceObject ? surfaceObject->getComponent<SphereCollider>() : nullptr;
+      absoluteMagnitude = 4.83f - 2.5f * std::log10(luminosity);
+      defaultMagnitudeCorrection = Utils::calculateMagnitudeCorrection(T * 0.10352f);
+      break;
+    }
+    case spaceObjectType::STAR_SYSTEM:
+      hillSphereRadius = realHillSphereRadius = kSystemHill;
+      label = self->child(0);
+      break;
+    default:
+      break;
+  }
+  if (objectType == spaceObjectType::STAR_SYSTEM || objectType == spaceObjectType::SPACESHIP) return;
+
+  // All bodies share the frame of the universe node, so that a body's
+  // position is its parent's position plus its orbit offset.
+  Node* sceneParent = self->parent();
+  parentSpaceObject = sceneParent ? sceneParent->getComponent<SpaceObject>() : nullptr;
+  if (Universe::observableUniverse && sceneParent != Universe::observableUniverse)
+    self->setParent(Universe::observableUniverse, true);
+
+  // Orbits are authored against the parent's equator; fold the parent's
+  // orientation in (the parent's angles are already radians). A star-system
+  // node keeps its scene values, so its stars use them as stored.
+  if (parentSpaceObject) {
+    inclination = inclination + parentSpaceObject->axialTilt * kRadToDeg;
+    axialTilt = axialTilt + inclination;
+    longAscendingNode = longAscendingNode + parentSpaceObject->longAscendingNode * kRadToDeg;
+  }
+
+  int systemStars = 1;
+  if (SolarSystem* sys = Universe::getSolarSystem(ss)) systemStars = sys->nstars;
+  else if (parentSpaceObject && parentSpaceObject->objectType == spaceObjectType::STAR_SYSTEM)
+    systemStars = parentSpaceObject->nChildren;
+  if ((objectType != spaceObjectType::STAR || systemStars > 1) && parentSpaceObject) {
+    hillSphereRadius = Utils::calculateHillSphere(parentSpaceObject, this);
+    realHillSphereRadius = Utils::calculateRealHillSphere(parentSpaceObject, this);
+  } else if (objectType == spaceObjectType::STAR) {
+    hillSphereRadius = realHillSphereRadius = kSystemHill;
+  }
+
+  surfaceObject = self->child(0);
+  surfaceComponent = surfaceObject ? surfaceObject->getComponent<SpaceSurface>() : nullptr;
+  if (surfaceComponent) surfaceComponent->init(this);
+
+  setTranslationW(translationPeriod);
+  if (translationPeriod != 0.0)
+    translationPeriodMilliseconds = static_cast<int64_t>(translationPeriod * 24.0 * 3600.0 * 1000.0);
+
+  meanAnomaly2000 *= kDegToRad;
+  if (radius > 0.0f) surfaceGravity = mass * 6.67384e-11f / (radius * radius);
+
+  longAscendingNode *= kDegToRad;
+  argPeriapsis *= kDegToRad;
+  axialTilt *= kDegToRad;
+  inclination *= kDegToRad;
+  cosAscendingNode = std::cos(longAscendingNode);
+  sinAscendingNode = std::sin(longAscendingNode);
+  cosInclination = std::cos(inclination);
+  sinInclination = std::sin(inclination);
+
+  trajectory->init(this, Colors::cyan);
+
+  // The star that lights the body: its own star, or star 0 for bodies of the
+  // system as a whole.
+  parentStar = nullptr;
+  if (SolarSystem* sys = Universe::getSolarSystem(ss)) {
+    if (Star* st = sys->getStar(s < 1 ? 0 : s)) parentStar = st->starComponent;
+  }
+  if (!parentStar && objectType == spaceObjectType::STAR) parentStar = this;
+
+  if (objectType == spaceObjectType::STAR) return;
+  if (parentStar) {
+    const float size = std::sqrt(albedo) * radius / 1.496e11f;
+    absoluteMagnitude = parentStar->absoluteMagnitude - 31.57f - 5.0f * std::log10(size);
+  }
+}
+
+// ---------------------------------------------------------------- Kepler orbit
+
+double SpaceObject::calculateMeanAnomaly(int64_t time) const {
+  // Wrapping the time to one period keeps the double argument small; C++ %
+  // keeps the sign of the time, so dates before the epoch run backwards.
+  const int64_t t = translationPeriodMilliseconds == 0 ? time : time % translationPeriodMilliseconds;
+  return meanAnomaly2000 + translation_w * static_cast<double>(t);
+}
+
+double SpaceObject::calculateMeanAnomaly(DateTime date) const { return calculateMeanAnomaly(date.ticks / 10000); }
+
+double SpaceObject::calculateTrueAnomaly(double meanAnomalyTmp) const {
+  const double e = eccentricity;
+  const double E = meanAnomalyTmp + e * std::sin(meanAnomalyTmp);
+  return std::atan2(std::sqrt(1.0 - e * e) * std::sin(E), std::cos(E) - e);
+}
+
+double SpaceObject::calculateTrueAnomaly(int64_t time) const {
+  return calculateTrueAnomaly(calculateMeanAnomaly(time));
+}
+
+double SpaceObject::calculateTrueAnomaly(DateTime date) const {
+  return calculateTrueAnomaly(calculateMeanAnomaly(date));
+}
+
+double SpaceObject::calculateDistanceFromFocus(double trueAnomalyTmp) const {
+  const double e = eccentricity;
+  return semimajorAxis * (1.0 - e * e) / (1.0 + e * std::cos(trueAnomalyTmp));
+}
+
+Vector3d SpaceObject::calculatePositionDouble(double trueAnomalyTmp) const {
+  const double u = trueAnomalyTmp + argPeriapsis;
+  const double r = calculateDistanceFromFocus(trueAnomalyTmp);
+  const double cu = std::cos(u), su = std::sin(u);
+  return Vector3d(r * (cu * cosAscendingNode - su * sinAscendingNode * cosInclination), r * su * sinInclination,
+                  r * (cu * sinAscendingNode + su * cosAscendingNode * cosInclination));
+}
+
+Vector3 SpaceObject::calculatePosition(double trueAnomalyTmp) const {
+  return Vector3(calculatePositionDouble(trueAnomalyTmp));
+}
+
+Vector3 SpaceObject::calculatePosition(DateTime date) const { return calculatePosition(calculateTrueAnomaly(date)); }
+
+Vector3 SpaceObject::calculatePositionAndUpdate(DateTime date) {
+  meanAnomaly = calculateMeanAnomaly(date);
+  const double E = Utils::calculateEccentricAnomaly(meanAnomaly, eccentricity);
+  const double e = eccentricity;
+  trueAnomaly = std::atan2(std::sqrt(1.0 - e * e) * std::sin(E), std::cos(E) - e);
+  return calculatePosition(trueAnomaly);
+}
+
+Vector3 SpaceObject::calculateOrbitalSpeed() const {
+  const double e = eccentricity;
+  const double a = semimajorAxis;
+  const double M = meanAnomaly;
+  const double nu = trueAnomaly;
+  const double k = (1.0 + e) / (1.0 - e);
+  const double E1 = M + e * std::sin(M);
+  const double c2 = std::cos(E1 / 2.0), s2 = std::sin(E1 / 2.0);
+  // dnu/dt = dnu/dE * dE/dM * dM/dt, with dE/dM in its first-order form.
+  const double nuDot = translation_w * 1000.0 * (1.0 + e * std::cos(M)) * std::sqrt(k) / (c2 * c2 + k * s2 * s2);
+  const double den = 1.0 + e * std::cos(nu);
+  const double r = a * (1.0 - e * e) / den;
+  const double rDot = a * (1.0 - e * e) * e * std::sin(nu) * nuDot / (den * den);
+  const double u = nu + argPeriapsis;
+  const double cu = std::cos(u), su = std::sin(u);
+  const Vector3d radial(cu * cosAscendingNode - su * sinAscendingNode * cosInclination, su * sinInclination,
+                        cu * sinAscendingNode + su * cosAscendingNode * cosInclination);
+  const Vector3d transverse(-su * cosAscendingNode - cu * sinAscendingNode * cosInclination, cu * sinInclination,
+                            -su * sinAscendingNode + cu * cosAscendingNode * cosInclination);
+  return Vector3(rDot * radial + r * nuDot * transverse);
+}
+
+Vector3 SpaceObject::calculateOrbitalSpeed_highPrecision() const {
+  const double step = 2.0 * kPi * 1e-5;
+  const double e = eccentricity;
+  const double E2 = Utils::calculateEccentricAnomaly(meanAnomaly + step, e);
+  const double nu2 = std::atan2(std::sqrt(1.0 - e * e) * std::sin(E2), std::cos(E2) - e);
+  const double dt = step / (translation_w * 1000.0);
+  return Vector3((calculatePositionDouble(nu2) - calculatePositionDouble(trueAnomaly)) / dt);
+}
+
+// ---------------------------------------------------------------- per frame
+
+float SpaceObject::referenceDistance() const {
+  if (objectType == spaceObjectType::STAR) {
+    Node* cam = Universe::mainCamera;
+    if (!cam) return std::numeric_limits<float>::infinity();
+    return glm::length(node()->position() - cam->position()) / Globals.Scale;
+  }
+  return UniverseCamera::distanceToTarget();
+}
+
+void SpaceObject::updatePosition() {
+  if (objectType == spaceObjectType::SPACESHIP) {
+    // Spacecraft move themselves along their mission or free-flight path.
+    if (spaceshipObject && spaceshipPositionHook) spaceshipPositionHook(spaceshipObject);
+    return;
+  }
+  Node* self = node();
+  const float d = referenceDistance();
+
+  if (semimajorAxis > 0.0) {
+    meanAnomaly = calculateMeanAnomaly(Globals.timeMs);
+    trueAnomaly = calculateTrueAnomaly(meanAnomaly);
+    const Vector3 parentPos = parentSpaceObject ? parentSpaceObject->node()->localPosition() : Vector3(0.0f);
+    const Vector3d offset = calculatePositionDouble(trueAnomaly);
+    const Vector3 newPos(static_cast<float>(parentPos.x + offset.x), static_cast<float>(parentPos.y + offset.y),
+                         static_cast<float>(parentPos.z + offset.z));
+    self->setLocalPosition(newPos);
+
+    const SpaceObject* target = UniverseCamera::target();
+    const int targetPlanet = target ? target->planetIndex() : -1;
+    bool showLine = true;
+    if (Globals.cinematicModeStatus == CinematicModeStatus::Full) showLine = false;
+    else if (d > semimajorAxis * 20.0) showLine = false;
+    else if (d < radius * 100.0f) showLine = false;
+    else if (planetIndex() != targetPlanet && semimajorAxis > 2.0 * d) showLine = false;
+    if (showLine) {
+      trajectory->enable();
+      trajectory->update(trueAnomaly, newPos - parentPos);
+      trajectory->draw();
+    } else {
+      trajectory->disable();
+    }
+  }
+
+  if (objectType == spaceObjectType::PLANET || objectType == spaceObjectType::SATELLITE) {
+    if (surfaceObject) {
+      if (auto* collider = surfaceObject->getComponent<SphereCollider>())
+        collider->setEnabled(d / radius <= 200.0f);
+    }
+  }
+
+  if (objectType == spaceObjectType::STAR && d < kStarMagnitudeRange) {
+    apparentMagnitude = absoluteMagnitude + 5.0f * (std::log10(d / 3.09e16f) - 1.0f);
+    float doppler = 1.0f;
+    if (Globals.lorentzFactor > 1.00005) {
+      const Vector3 pos = self->localPosition();
+      const float len = glm::length(pos);
+      const Vector3 dir = len > 0.0f ? pos / len : Vector3(0.0f);
+      const float k = glm::dot(Globals.spaceshipDirection, dir);
+      doppler = static_cast<float>(1.0 / (Globals.lorentzFactor * (1.0f - k * Globals.spaceshipSpeed / kSpeedOfLight)));
+      apparentMagnitude += Utils::calculateMagnitudeCorrection(surfaceTemperature * 0.10352f * doppler) -
+                           defaultMagnitudeCorrection;
+    }
+    color = Utils::getStarColor(surfaceTemperature, doppler);
+
+    if (d > kStarLightRange) {
+      if (lensFlareComponent) lensFlareComponent->setEnabled(false);
+      if (lightComponent) lightComponent->setEnabled(false);
+    } else {
+      if (lensFlareComponent) lensFlareComponent->setEnabled(true);
+      if (lightComponent) lightComponent->setEnabled(true);
+      const float q = d / radius;
+      if (surfaceSphereColider) surfaceSphereColider->setEnabled(q < 5.0f);
+      const float brightness = correctedLuminosity * 1.4142135f / std::sqrt(q);
+      if (lensFlareComponent) {
+        lensFlareComponent->brightness = brightness;
+        if (q < 10.0f) {
+          float f = (q - 5.0f) / 20.0f;
+          if (f < 0.5f / correctedLuminosity) f = 0.0f;
+          lensFlareComponent->color = color * f;
+          updateSurfaceMaterials();
+        } else {
+          lensFlareComponent->color = color;
+        }
+      } else if (q < 10.0f) {
+        updateSurfaceMaterials();
+      }
+      if (lightComponent) {
+        lightComponent->range = Globals.Scale * 149599985598464.0f;
+        lightComponent->intensity = brightness * 1.4142135f;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------- physics and appearance
+
+float SpaceObject::calculateGravity(float distance) const { return mass * 6.67384e-11f / (distance * distance); }
+
+float SpaceObject::calculateApparentMagnitude() {
+  float m = 12.0f;
+  if (objectType == spaceObjectType::PLANET || objectType == spaceObjectType::SATELLITE) {
+    const Vector3 camPos = Universe::mainCamera ? Universe::mainCamera->position() : Vector3(0.0f);
+    const Vector3 v = node()->position() - camPos;
+    const Vector3 starPos = parentStar ? parentStar->node()->localPosition() : Vector3(0.0f);
+    const Vector3 s = node()->localPosition() - starPos;
+    const float dO = glm::length(v) / Globals.Scale;
+    const float dS = glm::length(s);
+    const float lv = glm::length(v);
+    float cosAlpha = (lv > 0.0f && dS > 0.0f) ? glm::dot(v, s) / (lv * dS) : 1.0f;
+    cosAlpha = cosAlpha > 1.0f ? 1.0f : (cosAlpha < -1.0f ? -1.0f : cosAlpha);
+    const float alpha = std::acos(cosAlpha);
+    const float pi = static_cast<float>(kPi);
+    const float q = ((1.0f - alpha / pi) * std::cos(alpha) + std::sin(alpha) / pi) * 2.0f / 3.0f;
+    const float x = dO * dS / 2.2380159e22f;
+    m = absoluteMagnitude + 2.5f * std::log10(x * x / q);
+  } else if (objectType == spaceObjectType::STAR) {
+    m = absoluteMagnitude + 5.0f * (std::log10(referenceDistance() / 3.09e16f) - 1.0f);
+  }
+  apparentMagnitude = m;
+  return m;
+}
+
+float SpaceObject::getStarLightIntesity(float distanceFromStar) const {
+  if (objectType != spaceObjectType::STAR) return 0.0f;
+  return 2.0f * correctedLuminosity / std::sqrt(distanceFromStar / radius);
+}
+
+float SpaceObject::getEffectiveRadius(float distanceFromCamera) const {
+  if (objectType != spaceObjectType::STAR || !lensFlareComponent) return radius;
+  const float q = distanceFromCamera / radius;
+  const float b = lensFlareComponent->brightness;
+  if (q < 5.0f) return radius;
+  if (q < 10.0f) return radius + b * (q - 5.0f) / 5.0f * 0.08f * distanceFromCamera;
+  return radius + b * 0.08f * distanceFromCamera;
+}
+
+Vector3 SpaceObject::getLagrangePoint(int L) const {
+  const Vector3 p = calculatePosition(trueAnomaly);
+  const float len = glm::length(p);
+  const Vector3 dir = len > 0.0f ? p / len : Vector3(0.0f);
+  const float h = static_cast<float>(realHillSphereRadius * 0.9999995);
+  switch (static_cast<LagrangePoint>(L)) {
+    case LagrangePoint::L1: return -dir * h;
+    case LagrangePoint::L2: return dir * h;
+    case LagrangePoint::L3: return calculatePosition(trueAnomaly + kPi) - p;
+    case LagrangePoint::L4: return calculatePosition(trueAnomaly + kPi / 3.0) - p;
+    case LagrangePoint::L5: return calculatePosition(trueAnomaly - kPi / 3.0) - p;
+    default: return Vector3(0.0f);
+  }
+}
+
+bool SpaceObject::hasAtmosphere() const {
+  return atmosphericPressure < 0.0f || atmosphericPressure > Constants::minAtmosphereValue;
+}
+
+std::unique_ptr<Node> SpaceObject::getSurfaceInstance() const {
+  return surfaceObject ? surfaceObject->clone() : nullptr;
+}
+
+Vector3 SpaceObject::getRotationAxis() const { return surfaceObject ? surfaceObject->up() : Vector3(0, 1, 0); }
+
+void SpaceObject::updateSurface() {
+  if (!surfaceComponent) return;
+  surfaceComponent->UpdateRotation();
+  surfaceComponent->UpdateAtmosphere();
+}
+
+void SpaceObject::updateSurfaceMaterials() {
+  if (surfaceComponent) surfaceComponent->updateMaterials();
+}
+
+void SpaceObject::updateSolarFlares(bool enable) {
+  if (surfaceComponent) surfaceComponent->updateSolarFlares(enable);
+}
+
+void SpaceObject::disableTrajectory() {
+  if (trajectory) trajectory->disable();
+}
+
+std::string SpaceObject::englishName() const { return node() ? node()->name : std::string(); }
+
+std::string SpaceObject::displayName() const {
+  std::string name = englishName();
+  Translator::translateInPlace(translator, name);
+  return name;
+}
+
+REGISTER_COMPONENT(SpaceObject);

@@ -1,0 +1,5 @@
+#include "universe/SpaceSurface.h"
+
+#include "platform/ComponentRegistry.h"
+
+REGISTER_COMPONENT(SpaceSurface);

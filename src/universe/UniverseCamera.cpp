@@ -1,0 +1,31 @@
+#include "universe/UniverseCamera.h"
+
+#include <limits>
+
+#include "universe/Universe.h"
+
+bool UniverseCamera::pinned_ = false;
+SpaceObject* UniverseCamera::pinnedTarget_ = nullptr;
+float UniverseCamera::pinnedDistance_ = 0.0f;
+
+void UniverseCamera::pin(SpaceObject* target, float distance) {
+  pinned_ = true;
+  pinnedTarget_ = target;
+  pinnedDistance_ = distance;
+}
+
+void UniverseCamera::unpin() {
+  pinned_ = false;
+  pinnedTarget_ = nullptr;
+  pinnedDistance_ = 0.0f;
+}
+
+SpaceObject* UniverseCamera::target() {
+  if (pinned_) return pinnedTarget_;
+  return nullptr;
+}
+
+float UniverseCamera::distanceToTarget() {
+  if (pinned_) return pinnedDistance_;
+  return std::numeric_limits<float>::infinity();
+}
