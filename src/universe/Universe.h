@@ -74,6 +74,10 @@ struct Universe {
 
   // ---- per-frame update, floating origin and searches (UniverseUpdate.cpp)
   static void UpdatePositions();
+  // After the update: scales the universe node by Globals.Scale and, while the
+  // followed craft is relativistic, squeezes space along its motion and tints
+  // the sky background by the Doppler factor of the view direction.
+  static void applyScaleAndRelativisticView();
   static void disableTrajectories();
   static float calculateBrightestObjectMagnitude();
   static Node* FindNearestObject(Vector2 position);

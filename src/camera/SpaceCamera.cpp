@@ -1,0 +1,395 @@
+#include "camera/SpaceCamera.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+#include "platform/Lines.h"
+#include "platform/Node.h"
+#include "platform/Render.h"
+#include "universe/Constants.h"
+#include "universe/Globals.h"
+#include "universe/SpaceObject.h"
+#include "universe/Universe.h"
+#include "universe/Utils.h"
+
+REGISTER_COMPONENT(SpaceCamera);
+
+namespace {
+constexpr double kHalfPi = 1.5707963267948966;
+constexpr float kPi = 3.14159265f;
+// Below this distance from a single-star system a second tap goes to its star.
+constexpr float kSingleStarRetargetDistance = 1.496e14f;
+constexpr float kGlideArrival = 0.1f;  // metres
+constexpr float kMinPinch = 10.0f;     // pixels
+
+// ---- spacecraft hooks. The spaceship record is not wired to the camera yet;
+// these keep the camera's spacecraft branches in one place so that they only
+// have to be filled in.
+bool isSpaceship(const SpaceObject* o) { return o && o->objectType == spaceObjectType::SPACESHIP; }
+// The target is a spacecraft flown by hand.
+bool inFreeFlight(const SpaceObject* /*o*/) { return false; }
+// The target is a spacecraft flying a planned mission.
+bool onMission(const SpaceObject* o) { return isSpaceship(o) && o->spaceshipObject && !inFreeFlight(o); }
+// The tapped body becomes the destination of the free-flying target.
+void setSpaceshipDestination(SpaceObject* /*craft*/, Node* /*body*/) {}
+
+void setActive(Node* n, bool active) {
+  if (n) n->setActive(active);
+}
+}  // namespace
+
+int64_t SpaceCamera::now() {
+  // The clock stamps every frame; without it (tools, tests that do not run the
+  // clock) the engine's own clock stands in.
+  return Globals.newTime != 0 ? Globals.newTime : Engine::get().utcNowTicks();
+}
+
+Camera* SpaceCamera::camera() const { return node() ? node()->getComponent<Camera>() : nullptr; }
+
+void SpaceCamera::awake() {
+  Universe::mainCamera = node();
+  Universe::mainCameraComponent = camera();
+  Universe::spaceCameraComponent = this;
+  VectorLine::setCamera3D(Universe::mainCameraComponent);
+  directionArrow = node()->child(0);
+  artificialHorizon = node()->child(1);
+  spaceshipControlsCamera = node()->child(2);
+  cockpit = node()->child(3);
+}
+
+void SpaceCamera::onDestroy() {
+  if (Universe::spaceCameraComponent == this) {
+    Universe::spaceCameraComponent = nullptr;
+    Universe::mainCamera = nullptr;
+    Universe::mainCameraComponent = nullptr;
+    if (VectorLine::camera3D() == camera()) VectorLine::setCamera3D(nullptr);
+  }
+}
+
+void SpaceCamera::update() { updateMusic(); }
+
+void SpaceCamera::updateMusic() {
+  if (Globals.soundEnabled && !musicPlaying) musicPlaying = true;
+  else if (!Globals.soundEnabled && musicPlaying) musicPlaying = false;
+}
+
+// ---------------------------------------------------------------- placement
+
+void SpaceCamera::placeCamera() {
+  if (!node()) return;
+  const double d = distanceFromTarget;
+  const double alt = static_cast<double>(angle_alt) + kHalfPi;
+  const double az = angle_az;
+  node()->setPosition(Vector3(static_cast<float>(d * std::cos(az) * std::sin(alt)),
+                              static_cast<float>(d * std::cos(alt)),
+                              static_cast<float>(d * std::sin(az) * std::sin(alt))));
+}
+
+void SpaceCamera::placeAndLook() {
+  placeCamera();
+  if (node()) node()->lookAt(cameraOffset);
+}
+
+Vector3 SpaceCamera::getCameraPosition() const { return node() ? node()->position() : Vector3(0.0f); }
+
+void SpaceCamera::setOrientation(float alt, float az) {
+  angle_alt = alt;
+  angle_az = az;
+  placeCamera();
+}
+
+void SpaceCamera::rotateCamera(float alt, float az) {
+  float a = angle_alt - 0.95f * alt;
+  const float z = angle_az - 0.95f * az;
+  if (a >= kPi / 2) a = ALTITUDE_LIMIT;
+  else if (a <= -kPi / 2) a = -ALTITUDE_LIMIT;
+  angle_alt = a;
+  angle_az = z;
+  placeAndLook();
+}
+
+// ---------------------------------------------------------------- zoom
+
+float SpaceCamera::getMinDistance() const {
+  if (!targetComponent) return 0.0f;
+  return targetComponent->radius * MIN_DISTANCE_RADIUS * Globals.Scale;
+}
+
+void SpaceCamera::zoom(float zoomFactor) {
+  float D = distanceFromTarget / (zoomFactor * zoomFactor * zoomFactor);
+  distanceFromTarget = Constants::DefaultCameraDistance;
+  const float m = getMinDistance();
+  if (D < m) {
+    D = m;
+  } else {
+    MaxDistance = Globals.config_galaxies ? MAX_DISTANCE_GALAXIES : MAX_DISTANCE_NO_GALAXIES;
+    if (D > MaxDistance * Globals.Scale) D = MaxDistance * Globals.Scale;
+  }
+  // A body without a radius (or a factor of zero) must not zero or poison the
+  // world scale: every position on screen is divided by it.
+  if (D > 0 && std::isfinite(D)) Globals.Scale = Globals.Scale / (D / Constants::DefaultCameraDistance);
+  if (target) Universe::centerAroundTarget(target);
+}
+
+void SpaceCamera::zoomMax() {
+  if (!targetComponent || targetComponent->radius <= 0) return;
+  Globals.Scale = distanceFromTarget / (MIN_DISTANCE_RADIUS * targetComponent->radius);
+  Universe::centerAroundTarget(target);
+}
+
+void SpaceCamera::zoomCockpit() {
+  if (!target) return;
+  Globals.Scale = distanceFromTarget / COCKPIT_DISTANCE;
+  Universe::centerAroundTarget(target);
+  if (onMission(targetComponent)) {
+    tmp_angle_alt = angle_alt;
+    tmp_angle_az = angle_az;
+    angle_alt = 0;
+    angle_az = 0;
+  }
+}
+
+void SpaceCamera::exitCockpitMode() {
+  if (onMission(targetComponent)) {
+    angle_alt = tmp_angle_alt;
+    angle_az = tmp_angle_az;
+  }
+}
+
+void SpaceCamera::correctCameraDistance() {
+  if (Globals.Scale >= Constants::MaxScale) {
+    distanceFromTarget *= Constants::MaxScale / Globals.Scale;
+    Globals.Scale = Constants::MaxScale;
+  } else if (distanceFromTarget < Constants::DefaultCameraDistance) {
+    Globals.Scale *= Constants::DefaultCameraDistance / distanceFromTarget;
+    distanceFromTarget = Constants::DefaultCameraDistance;
+  }
+}
+
+// ---------------------------------------------------------------- targets
+
+void SpaceCamera::init(Node* targetObject, float distance) {
+  distanceFromTarget = distance;
+  target = targetObject;
+  targetComponent = targetObject ? targetObject->getComponent<SpaceObject>() : nullptr;
+  zoom(1);
+  Globals.brigtestObjectMagnitude = Universe::calculateBrightestObjectMagnitude();
+}
+
+void SpaceCamera::setNewTarget(Node* newTarget) {
+  if (!newTarget) return;
+  target = newTarget;
+  targetComponent = newTarget->getComponent<SpaceObject>();
+  zoom(1);
+  Utils::calculateNextLaunchWindow(targetComponent);
+}
+
+void SpaceCamera::selectNewTarget(Node* newTarget) {
+  if (!newTarget) return;
+  if (newTarget == target) {
+    // A second tap on a lone star's system goes on to the star when there is
+    // nothing else to look at from here: the camera is already inside the
+    // system's neighbourhood, or the system has no planets at all.
+    if (targetComponent && targetComponent->objectType == spaceObjectType::STAR_SYSTEM &&
+        targetComponent->nChildren == 1) {
+      SolarSystem* system = Universe::getSolarSystem(targetComponent->solarSystemIndex());
+      const bool near = distanceFromTarget < Globals.Scale * kSingleStarRetargetDistance;
+      const bool empty = system && system->getTotalPlanets() == 0;
+      if (system && !system->stars.empty() && system->stars[0].starObject && (near || empty)) {
+        target = system->stars[0].starObject;
+        targetComponent = system->stars[0].starComponent;
+      }
+    }
+    doubleClick = true;
+  } else {
+    target = newTarget;
+    targetComponent = newTarget->getComponent<SpaceObject>();
+    Utils::calculateNextLaunchWindow(targetComponent);
+  }
+  Globals.movingCamera = true;
+}
+
+// ---------------------------------------------------------------- input
+
+void SpaceCamera::tap(Vector2 position) {
+  Node* body = Universe::FindNearestObject(position);
+  if (!body) return;
+  if (Globals.selectSpaceshipTarget) {
+    setSpaceshipDestination(targetComponent, body);
+    Globals.selectSpaceshipTarget = false;
+    return;
+  }
+  selectNewTarget(body);
+}
+
+void SpaceCamera::drag(Vector2 position) {
+  const float dx = position.x - posx;
+  const float dy = position.y - posy;
+  posx = position.x;
+  posy = position.y;
+  rotateCamera(dy / -200.0f, dx / 200.0f);
+  Globals.selectedLagrangePoint = LagrangePoint::None;
+}
+
+void SpaceCamera::checkTouchInput() {
+  if (Globals.movingSlider || Globals.pressingButton || !Globals.mainScreenView) return;
+  Input& in = Engine::get().input();
+  const int64_t t = now();
+
+  if (in.touchCount() == 1) {
+    const Touch& touch = in.getTouch(0);
+    switch (touch.phase) {
+      case TouchPhase::Began:
+        posx = touch.position.x;
+        posy = touch.position.y;
+        Globals.timeClickTicks = t;
+        break;
+      case TouchPhase::Moved:
+        if (t - Globals.timeClickTicks >= TIME_DRAG_TICKS) drag(touch.position);
+        break;
+      case TouchPhase::Ended:
+        if (t - Globals.timeClickTicks < TIME_DRAG_TICKS) tap(touch.position);
+        break;
+      default:
+        break;
+    }
+  } else if (in.touchCount() == 2) {
+    Globals.selectedLagrangePoint = LagrangePoint::None;
+    const Touch& a = in.getTouch(0);
+    const Touch& b = in.getTouch(1);
+    const float previous = std::max(kMinPinch, glm::length((a.position - a.deltaPosition) - (b.position - b.deltaPosition)));
+    const float current = std::max(kMinPinch, glm::length(a.position - b.position));
+    if (!Globals.cockpitMode) zoom(current / previous);
+  }
+
+  // Mouse and keys, after the touches of the same frame.
+  if (in.keyDown(Key::A)) Vaz -= AZIMUTH_KEY_STEP;
+  else if (in.keyDown(Key::D)) Vaz += AZIMUTH_KEY_STEP;
+  else if (in.keyDown(Key::W)) Vzoom += ZOOM_KEY_STEP;
+  else if (in.keyDown(Key::S)) Vzoom -= ZOOM_KEY_STEP;
+
+  const Vector2 mouse = in.mousePosition();
+  if (in.mouseButtonDown()) {
+    posx = mouse.x;
+    posy = mouse.y;
+    Globals.timeClickTicks = t;
+  }
+  if (in.mouseButton()) {
+    Globals.selectedLagrangePoint = LagrangePoint::None;
+    if (t - Globals.timeClickTicks >= TIME_DRAG_TICKS) drag(mouse);
+  }
+  if (in.mouseButtonUp() && t - Globals.timeClickTicks < TIME_DRAG_TICKS) tap(mouse);
+
+  const float wheel = in.mouseWheel();
+  if (wheel != 0) {
+    Globals.selectedLagrangePoint = LagrangePoint::None;
+    const float s = std::clamp(wheel, -10.0f, 10.0f);
+    if (!Globals.cockpitMode) {
+      const float f = s / 50.0f + 1.0f;
+      zoom(f * f * f);
+    }
+  }
+}
+
+// ---------------------------------------------------------------- per frame
+
+void SpaceCamera::updateInstruments() {
+  const bool show = inFreeFlight(targetComponent) && Globals.cinematicModeStatus == CinematicModeStatus::Inactive;
+  setActive(directionArrow, show);
+  setActive(artificialHorizon, show);
+  setActive(spaceshipControlsCamera, show);
+}
+
+void SpaceCamera::updateGlide() {
+  const float fps = std::clamp(Globals.fps, 1.0f, 100.0f);
+  const int64_t elapsed = now() - Globals.timeClickTicks;
+  if (doubleClick) {
+    zoom(1.0f + std::exp(-9.2103405f / fps) / 5.0f);
+    const float m = getMinDistance();
+    if (elapsed > DOUBLE_CLICK_ZOOM_TICKS || distanceFromTarget <= m) {
+      distanceFromTarget = m;
+      Globals.movingCamera = false;
+      doubleClick = false;
+    }
+    Universe::centerAroundPosition(target->position());
+    return;
+  }
+  Vector3 p = target->localPosition();
+  const float length = glm::length(p);
+  if (length == 0.0f) {
+    Globals.movingCamera = false;
+    return;
+  }
+  if (elapsed > MOVEMENT_TIMEOUT || length < kGlideArrival) {
+    Globals.movingCamera = false;
+  } else {
+    p *= std::sqrt(1.0f - std::exp(-2.3025851f / fps));
+  }
+  const Vector3 v = getCameraPosition() - p * Globals.Scale;
+  const float dist = glm::length(v);
+  if (dist > 0) {
+    distanceFromTarget = dist;
+    angle_az = std::atan2(v.z, v.x);
+    angle_alt = static_cast<float>(kHalfPi) - std::acos(std::clamp(-v.y / dist, -1.0f, 1.0f));
+  }
+  Universe::centerAroundPosition(p);
+  if (distanceFromTarget > Constants::DefaultCameraDistance) {
+    Globals.Scale *= Constants::DefaultCameraDistance / distanceFromTarget;
+    distanceFromTarget = Constants::DefaultCameraDistance;
+  }
+}
+
+void SpaceCamera::updateCockpitView() {
+  Globals.brigtestObjectMagnitude = Constants::ThresholdApparentMagnitude;
+  Node* self = node();
+  self->setPosition(Vector3(0.0f));
+  Node* model = target;
+  if (inFreeFlight(targetComponent) || !model) {
+    self->lookAt(Vector3(-1, 0, 0), Vector3(0, 1, 0));
+  } else {
+    self->lookAt(model->forward(), model->up());
+  }
+  self->rotate(Vector3(-angle_alt * Math::Rad2Deg, -angle_az * Math::Rad2Deg, 0.0f));
+  if (cockpit) {
+    cockpit->setActive(true);
+    if (model) cockpit->lookAt(model->forward(), model->up());
+  }
+}
+
+void SpaceCamera::UpdateCameraPosition() {
+  checkTouchInput();
+  if (target) {
+    updateInstruments();
+    if (Globals.movingCamera) {
+      updateGlide();
+    } else {
+      const bool lagrangeBody = targetComponent && (targetComponent->objectType == spaceObjectType::PLANET ||
+                                                    targetComponent->objectType == spaceObjectType::SATELLITE);
+      Vector3 L(0.0f);
+      if (Globals.selectedLagrangePoint != LagrangePoint::None && lagrangeBody)
+        L = targetComponent->getLagrangePoint(static_cast<int>(Globals.selectedLagrangePoint));
+      const float lengthL = glm::length(L);
+      if (lengthL > 0) {
+        angle_az = std::atan2(L.z, L.x);
+        angle_alt = static_cast<float>(kHalfPi) - std::acos(std::clamp(-L.y / lengthL, -1.0f, 1.0f));
+        Globals.Scale = distanceFromTarget / lengthL;
+      } else if (Vaz != 0 || Vzoom != 0) {
+        angle_az += Vaz;
+        zoom(1.0f + Vzoom);
+      }
+      Universe::centerAroundTarget(target);
+    }
+  }
+  correctCameraDistance();
+  if (Globals.cockpitMode && target) {
+    updateCockpitView();
+    return;
+  }
+  setActive(cockpit, false);
+  placeAndLook();
+  distanceFromTarget_m = distanceFromTarget / Globals.Scale;
+  Globals.brigtestObjectMagnitude = Universe::calculateBrightestObjectMagnitude();
+}

@@ -1,0 +1,106 @@
+#pragma once
+// The main camera of the universe view.
+//
+// The camera orbits its target at an altitude and an azimuth and never
+// travels far: the target is kept at the world origin (floating origin) and
+// the camera at a small, nearly fixed distance from it in world units.
+// Zooming changes Globals.Scale (world units per metre) instead of the camera
+// distance, so every scene coordinate stays small enough for single-precision
+// rendering from a few body radii out to the observable universe. The real
+// distance from the target is the world distance divided by Globals.Scale.
+//
+// Input (touch, mouse, keys) is read from Engine::get().input() once per frame
+// inside UpdateCameraPosition, which the universe update calls after every body
+// has moved; real and scripted events therefore take the same path.
+#include <cstdint>
+
+#include "platform/Component.h"
+#include "platform/Math.h"
+
+class Node;
+class Camera;
+class SpaceObject;
+
+class SpaceCamera : public ComponentOf<SpaceCamera> {
+ public:
+  static constexpr const char* kTypeName = "SpaceCamera";
+
+  // A press shorter than this is a tap; a drag only rotates after it (ticks of 100 ns).
+  static constexpr int64_t TIME_DRAG_TICKS = 2000000;
+  // Longest glide to a new target.
+  static constexpr int64_t MOVEMENT_TIMEOUT = 4000000;
+  // Longest zoom-in after a second tap on the target.
+  static constexpr int64_t DOUBLE_CLICK_ZOOM_TICKS = 16000000;
+  // Closest approach, in radii of the target.
+  static constexpr float MIN_DISTANCE_RADIUS = 2.5f;
+  static constexpr float ALTITUDE_LIMIT = 1.5550884f;  // 89.1 degrees
+  static constexpr float MAX_DISTANCE_GALAXIES = 1.1e27f;
+  static constexpr float MAX_DISTANCE_NO_GALAXIES = 1.4191096e21f;
+  static constexpr float COCKPIT_DISTANCE = 75.0f;
+  static constexpr float AZIMUTH_KEY_STEP = 0.0008f;
+  static constexpr float ZOOM_KEY_STEP = 0.000768f;
+
+  // ---- fields, angles in radians
+  float tmp_angle_alt = 0, tmp_angle_az = 0;
+  float angle_alt = 0.7853982f;
+  float angle_az = 0;
+  float distanceFromTarget = 1.06f;  // world units
+  float distanceFromTarget_m = 0;    // metres
+  bool doubleClick = false;
+  Node* target = nullptr;
+  SpaceObject* targetComponent = nullptr;
+  Vector3 cameraOffset{0.0f};
+  float posx = 0, posy = 0;
+  Node* artificialHorizon = nullptr;
+  Node* directionArrow = nullptr;
+  Node* spaceshipControlsCamera = nullptr;
+  Node* cockpit = nullptr;
+  // Background music; the audio service is not part of the engine layer yet,
+  // so the switch only tracks the wanted state (see updateMusic).
+  bool musicPlaying = false;
+  float Vaz = 0;    // azimuth speed, radians per frame
+  float Vzoom = 0;  // zoom speed per frame
+  float MaxDistance = 1.1e27f;
+
+  // ---- engine hooks
+  // Publishes the camera in the registry and hands it to the line drawing.
+  void awake() override;
+  // Music on or off with Globals.soundEnabled.
+  void update() override;
+  void onDestroy() override;
+
+  // ---- operations
+  void init(Node* targetObject, float distance);
+  void setOrientation(float alt, float az);
+  void rotateCamera(float alt, float az);
+  void zoom(float zoomFactor);
+  void zoomMax();
+  void zoomCockpit();
+  void exitCockpitMode();
+  void setNewTarget(Node* newTarget);
+  void selectNewTarget(Node* newTarget);
+  float getDistaceFromTarget() const { return distanceFromTarget_m; }
+  float getRawDistaceFromTarget() const { return distanceFromTarget; }
+  float getMinDistance() const;
+  float getAzimut() const { return angle_az; }
+  float getAltitude() const { return angle_alt; }
+  Vector3 getCameraPosition() const;
+  void correctCameraDistance();
+  void checkTouchInput();
+  void UpdateCameraPosition();
+
+  Camera* camera() const;
+
+ private:
+  // Orbit position for the current angles and distance, target at the origin.
+  void placeCamera();
+  void placeAndLook();
+  void tap(Vector2 position);
+  void drag(Vector2 position);
+  void updateInstruments();
+  void updateGlide();
+  void updateCockpitView();
+  void updateMusic();
+  // "Now" for tap and glide timing: the clock's wall-clock ticks of this frame.
+  static int64_t now();
+};
