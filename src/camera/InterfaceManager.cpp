@@ -1,0 +1,171 @@
+#include "camera/InterfaceManager.h"
+
+#include <cstdio>
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "screens/UniverseManager.h"
+#include "universe/Globals.h"
+#include "universe/Universe.h"
+
+REGISTER_COMPONENT(InterfaceManager);
+
+Node* InterfaceManager::canvas = nullptr;
+Node* InterfaceManager::mainScreen = nullptr;
+Node* InterfaceManager::spaceshipDesignScreen = nullptr;
+Node* InterfaceManager::spaceshipDetailsScreen = nullptr;
+Node* InterfaceManager::objectInfoScreen = nullptr;
+Node* InterfaceManager::mainMenuScreen = nullptr;
+Node* InterfaceManager::creditsScreen = nullptr;
+Node* InterfaceManager::tutorialsScreen = nullptr;
+Node* InterfaceManager::configScreen = nullptr;
+Node* InterfaceManager::askForRating = nullptr;
+InterfaceManager* InterfaceManager::instance = nullptr;
+std::function<double()> InterfaceManager::designDeltaV;
+std::function<double(double)> InterfaceManager::requestDeltaV;
+
+void InterfaceManager::resetStatics() {
+  canvas = mainScreen = spaceshipDesignScreen = spaceshipDetailsScreen = objectInfoScreen = nullptr;
+  mainMenuScreen = creditsScreen = tutorialsScreen = configScreen = askForRating = nullptr;
+  instance = nullptr;
+}
+
+namespace {
+// A node whose layout rectangle covers its whole parent.
+RectTransform* stretchOverParent(Node* n) {
+  auto* rect = n->getComponent<RectTransform>();
+  if (!rect) rect = n->addComponent<RectTransform>();
+  rect->pivot = Vector2(0.5f, 0.5f);
+  rect->stretchToParent();
+  return rect;
+}
+}  // namespace
+
+void InterfaceManager::awake() {
+  Engine& engine = Engine::get();
+  const int w = engine.screenWidth(), h = engine.screenHeight();
+  Globals.FONT_SIZE = w / 50;
+
+  instance = this;
+  canvas = node();
+  Node** panels[] = {&mainScreen,     &spaceshipDesignScreen, &spaceshipDetailsScreen,
+                     &objectInfoScreen, &mainMenuScreen,      &creditsScreen,
+                     &tutorialsScreen, &configScreen,         &askForRating};
+  for (int i = 0; i < 9; ++i) *panels[i] = canvas->child(i);
+  if (!mainScreen || !spaceshipDesignScreen) {
+    std::fprintf(stderr, "InterfaceManager: %s needs its nine screen panels as children\n",
+                 canvas->path().c_str());
+    return;
+  }
+
+  timeSliderParent = mainScreen->addChild("Time Slider");
+  timeSliderParent->layer = mainScreen->layer;
+  stretchOverParent(timeSliderParent);
+  timeSlider->initSlider(0, h, w, 2 * Globals.FONT_SIZE, 1, 1e8, true, timeSliderParent, Colors::cyan);
+
+  deltaVSliderParent = spaceshipDesignScreen->addChild("Delta-v Slider");
+  deltaVSliderParent->layer = spaceshipDesignScreen->layer;
+  deltaVSliderParent->setLocalPosition(Vector3(0.0f));
+  deltaVSliderParent->setLocalScale(1.0f);
+  rectTransfromSpaceshipDesign = stretchOverParent(deltaVSliderParent);
+  deltaVSlider->initSlider(0, h / 2, w, 2 * Globals.FONT_SIZE, 1, 3e8, false, deltaVSliderParent, Colors::white);
+}
+
+bool InterfaceManager::timeSliderShown() const {
+  return mainScreen && mainScreen->activeInHierarchy() && Globals.cinematicModeStatus != CinematicModeStatus::Full;
+}
+
+bool InterfaceManager::deltaVSliderShown() const {
+  return spaceshipDesignScreen && spaceshipDesignScreen->activeInHierarchy() && designDeltaV &&
+         designDeltaV() > 0;
+}
+
+void InterfaceManager::update() {
+  if (!mainScreen) return;
+  const bool wantTime = timeSliderShown();
+  const bool wantDeltaV = deltaVSliderShown();
+  checkTouchInput();
+  if (wantTime != timeSliderActive) {
+    timeSliderActive = wantTime;
+    timeSlider->setActive(wantTime);
+  }
+  if (wantDeltaV != deltaVSliderActive) {
+    deltaVSliderActive = wantDeltaV;
+    deltaVSlider->setActive(wantDeltaV);
+  }
+  if (deltaVSliderActive && designDeltaV) deltaVSlider->setSliderValue(designDeltaV());
+  if (mainScreen->activeInHierarchy() && !Globals.showingAd) {
+    if (static_cast<double>(Globals.timeScale) != timeSlider->getSliderValue())
+      timeSlider->setSliderValue(static_cast<double>(Globals.timeScale));
+  }
+  if (timeSliderParent && !timeSliderParent->activeSelf()) {
+    std::fprintf(stderr, "时间缩放UI被关闭\n");
+    timeSliderParent->setActive(true);
+  }
+}
+
+void InterfaceManager::setTimeScale(int64_t newTimeScale) { Globals.timeScale = newTimeScale; }
+
+void InterfaceManager::setDeltaV(double newDeltaV) {
+  if (!requestDeltaV) return;
+  deltaVSlider->setSliderValue(requestDeltaV(newDeltaV));
+}
+
+void InterfaceManager::ButtonPressed() { Globals.pressingButton = true; }
+
+void InterfaceManager::pressAt(float px, float py) {
+  if (timeSliderShown() && timeSlider->checkSlider(px, py)) {
+    timeSlider->setSlider(px);
+    setTimeScale(static_cast<int64_t>(timeSlider->getSliderValue()));
+    Globals.movingSlider = true;
+  } else if (deltaVSliderShown() && deltaVSlider->checkSlider(px, py)) {
+    deltaVSlider->setSlider(px);
+    setDeltaV(deltaVSlider->getSliderValue());
+    Globals.movingSlider = true;
+  }
+}
+
+void InterfaceManager::dragTo(float px) {
+  if (timeSliderShown()) {
+    timeSlider->setSlider(px);
+    setTimeScale(static_cast<int64_t>(timeSlider->getSliderValue()));
+  }
+  if (deltaVSliderShown()) {
+    deltaVSlider->setSlider(px);
+    setDeltaV(deltaVSlider->getSliderValue());
+  }
+}
+
+void InterfaceManager::releasePointer() {
+  Globals.movingSlider = false;
+  Globals.pressingButton = false;
+}
+
+void InterfaceManager::checkTouchInput() {
+  Input& in = Engine::get().input();
+  if (Globals.mainScreenView && in.backPressed()) {
+    if (mainScreen) mainScreen->setActive(false);
+    if (Universe::universeManager) Universe::universeManager->EnterMainMenuScreen();
+    if (mainMenuScreen) mainMenuScreen->setActive(true);
+    Globals.pressingButton = false;
+    Globals.movingSlider = false;
+    return;
+  }
+  if (in.touchCount() == 1 || (in.touchCount() > 0 && Globals.movingSlider)) {
+    const Touch& t = in.getTouch(0);
+    switch (t.phase) {
+      case TouchPhase::Began: pressAt(t.position.x, t.position.y); break;
+      case TouchPhase::Moved:
+        if (Globals.movingSlider) dragTo(t.position.x);
+        break;
+      case TouchPhase::Ended: releasePointer(); break;
+      default: break;
+    }
+  }
+  const Vector2 m = in.mousePosition();
+  if (in.mouseButtonDown()) pressAt(m.x, m.y);
+  else if (in.mouseButton() && Globals.movingSlider) dragTo(m.x);
+  if (in.mouseButtonUp()) releasePointer();
+}

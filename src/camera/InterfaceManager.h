@@ -1,0 +1,65 @@
+#pragma once
+// The component on the root of the user interface (the canvas). It publishes
+// the nine screen panels, builds the time slider across the top of the
+// universe view and the delta-v slider across the mission design screen,
+// handles the back key, and routes presses and drags that land on a slider to
+// it, raising Globals.movingSlider so that the camera leaves that input alone.
+#include <cstdint>
+#include <functional>
+
+#include "camera/LogarithmicSlider.h"
+#include "platform/Component.h"
+
+class RectTransform;
+
+class InterfaceManager : public ComponentOf<InterfaceManager> {
+ public:
+  static constexpr const char* kTypeName = "InterfaceManager";
+
+  Node* timeSliderParent = nullptr;
+  Node* deltaVSliderParent = nullptr;
+  // Shared so that copies of the component (templates) never own the lines twice.
+  std::shared_ptr<LogarithmicSlider> timeSlider = std::make_shared<LogarithmicSlider>();
+  std::shared_ptr<LogarithmicSlider> deltaVSlider = std::make_shared<LogarithmicSlider>();
+  bool timeSliderActive = true;
+  bool deltaVSliderActive = true;
+  RectTransform* rectTransfromSpaceshipDesign = nullptr;
+
+  // The canvas and its nine panels, children 0..8 in this order.
+  static Node* canvas;
+  static Node* mainScreen;
+  static Node* spaceshipDesignScreen;
+  static Node* spaceshipDetailsScreen;
+  static Node* objectInfoScreen;
+  static Node* mainMenuScreen;
+  static Node* creditsScreen;
+  static Node* tutorialsScreen;
+  static Node* configScreen;
+  static Node* askForRating;
+  static InterfaceManager* instance;
+
+  // The mission designer plugs in here: the cruise delta-v it currently asks
+  // for (0 while there is no design) and the call that sets a requested value
+  // and returns the value it accepted after its own limits. Without a designer
+  // the delta-v slider stays hidden.
+  static std::function<double()> designDeltaV;
+  static std::function<double(double)> requestDeltaV;
+
+  void awake() override;
+  void update() override;
+
+  void setTimeScale(int64_t newTimeScale);
+  void setDeltaV(double newDeltaV);
+  void ButtonPressed();
+  void checkTouchInput();
+
+  // Clears the published references (tests build several scenes in one process).
+  static void resetStatics();
+
+ private:
+  bool timeSliderShown() const;
+  bool deltaVSliderShown() const;
+  void pressAt(float px, float py);
+  void dragTo(float px);
+  void releasePointer();
+};

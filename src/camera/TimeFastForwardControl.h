@@ -1,0 +1,33 @@
+#pragma once
+// Fast forward: while on, walks the time scale one ladder step per frame
+// toward the value at which the next event of interest (now the next launch
+// window or pending launch) arrives in about one second of real time.
+// Child 0 is the button shown while fast forward is available but off,
+// child 1 the one shown while it is on.
+#include <cstdint>
+
+#include "platform/Component.h"
+
+class SpaceObject;
+
+class TimeFastForwardControl : public ComponentOf<TimeFastForwardControl> {
+ public:
+  static constexpr const char* kTypeName = "TimeFastForwardControl";
+  Node* fastForwardButtonInactive = nullptr;
+  Node* fastForwardButtonActive = nullptr;
+
+  void awake() override;
+  void update() override;
+
+  // Whether fast forward can be offered now.
+  static bool available(const SpaceObject* target);
+  // Scale (simulated seconds per second) at which the next event arrives in about one second.
+  static int64_t wantedScale(const SpaceObject* target);
+
+ private:
+  // Spacecraft targets: free flight runs to the next apsis, a mission to the
+  // end of its current flight phase. Both come with the spaceship records;
+  // until then a spacecraft with a record offers no fast forward.
+  static bool spaceshipAllowsFastForward(const SpaceObject* target);
+  static int64_t spaceshipWantedScale(const SpaceObject* target);
+};

@@ -1,0 +1,28 @@
+#include "camera/TimeScale.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Node.h"
+#include "platform/Text.h"
+#include "universe/Format.h"
+#include "universe/Globals.h"
+
+REGISTER_COMPONENT(TimeScale);
+
+void TimeScale::awake() {
+  textTimeScale = node()->getComponent<Text>();
+  show(Globals.timeScale * Globals.timeDirection);
+}
+
+void TimeScale::show(int64_t s) {
+  storedTimeScale = s;
+  if (textTimeScale) textTimeScale->text = cosmo::format("时间速度 x {0}", {static_cast<long long>(s)});
+}
+
+void TimeScale::update() {
+  if (Globals.cinematicModeStatus == CinematicModeStatus::Full) {
+    if (textTimeScale) textTimeScale->text.clear();
+    return;
+  }
+  const int64_t s = Globals.timeScale * Globals.timeDirection;
+  if (s != storedTimeScale) show(s);
+}

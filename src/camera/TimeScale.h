@@ -1,0 +1,21 @@
+#pragma once
+// Time-scale readout of the universe view: "时间速度 x N", negative while
+// time runs backwards; empty in full cinematic mode.
+#include <cstdint>
+
+#include "platform/Component.h"
+
+class Text;
+
+class TimeScale : public ComponentOf<TimeScale> {
+ public:
+  static constexpr const char* kTypeName = "TimeScale";
+  Text* textTimeScale = nullptr;
+  int64_t storedTimeScale = 0;
+
+  void awake() override;
+  void update() override;
+
+ private:
+  void show(int64_t s);
+};

@@ -1,0 +1,76 @@
+#include "screens/CloseUpView.h"
+
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "screens/Music.h"
+#include "universe/Globals.h"
+#include "universe/SpaceObject.h"
+#include "universe/SpaceSurface.h"
+
+namespace {
+// The surface component gains its close-up operations with the surface
+// work; until then the copy is scaled and spun here in the same way.
+template <class S>
+concept HasObjectInfo = requires(S& s, SpaceObject* o, Node* n) {
+  s.initObjectInfo(0, o, n);
+  s.AnimateObjectInfo();
+};
+
+constexpr float kCloseUpRadius = 3.5f;
+
+// Templates, so that the branch the surface cannot take is never compiled.
+template <class S>
+bool initCopy(S* surface, int layer, SpaceObject* body, Node* star) {
+  if constexpr (HasObjectInfo<S>) {
+    if (!surface) return false;
+    surface->initObjectInfo(layer, body, star);
+    return true;
+  } else {
+    (void)surface, (void)layer, (void)body, (void)star;
+    return false;
+  }
+}
+
+template <class S>
+void spin(S* surface) {
+  if constexpr (HasObjectInfo<S>) {
+    surface->AnimateObjectInfo();
+  } else {
+    const float fps = Globals.fps > 1 ? Globals.fps : 1;
+    surface->node()->rotate(Vector3(0, -6.0f / fps, 0));
+  }
+}
+}  // namespace
+
+SpaceSurface* CloseUpView::place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body,
+                                 Node* star) {
+  if (!instance || !holder) return nullptr;
+  Node* copy = holder->adoptChild(std::move(instance));
+  copy->setActive(true);
+  Engine::get().awakeTree(copy);
+  SpaceSurface* surface = copy->getComponent<SpaceSurface>();
+  if (initCopy(surface, layer, body, star)) return surface;
+  copy->setLayerRecursively(layer);
+  copy->setLocalPosition(Vector3(0.0f));
+  if (body && body->radius > 0) copy->setLocalScale(copy->localScale() * (kCloseUpRadius / body->radius));
+  return surface;
+}
+
+void CloseUpView::animate(SpaceSurface* surface) {
+  if (!surface) return;
+  spin(surface);
+}
+
+void CloseUpView::clear(Node* holder) {
+  if (!holder) return;
+  for (int i = holder->childCount() - 1; i >= 0; --i) holder->child(i)->destroy();
+}
+
+void CloseUpView::updateMusic(Node* camera, bool& playing) {
+  if (Globals.soundEnabled && !playing) {
+    playing = Music::play(camera);
+  } else if (!Globals.soundEnabled && playing) {
+    Music::stop(camera);
+    playing = false;
+  }
+}

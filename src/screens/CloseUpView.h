@@ -1,0 +1,21 @@
+#pragma once
+// Shared work of the two close-up cameras (main menu, object information):
+// a copy of one body's surface shown under the camera's child 0, lit by the
+// light of child 1, and the camera's background music.
+#include <memory>
+
+class Node;
+class SpaceObject;
+class SpaceSurface;
+
+namespace CloseUpView {
+// Puts `instance` under `holder`, moves it to `layer`, prepares it for the
+// close-up with `body` and the light node `star`; returns its surface component.
+SpaceSurface* place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body, Node* star);
+// Spins a loaded copy (display speed).
+void animate(SpaceSurface* surface);
+// Destroys whatever hangs under `holder`.
+void clear(Node* holder);
+// Starts or stops the music of a camera as sound is switched on or off.
+void updateMusic(Node* camera, bool& playing);
+}  // namespace CloseUpView

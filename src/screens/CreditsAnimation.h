@@ -1,0 +1,24 @@
+#pragma once
+// Endless scrolling credits: the node starts just below its panel and rises
+// steadily; once past the top it starts again from below.
+//
+// Heights are in 1/360 of the parent panel height, so the scroll covers the
+// panel at any window size.
+#include "platform/Component.h"
+
+class CreditsAnimation : public ComponentOf<CreditsAnimation> {
+ public:
+  static constexpr const char* kTypeName = "CreditsAnimation";
+  static constexpr float kStartHeight = -20.0f;
+  static constexpr float kEndHeight = 360.0f;
+  static constexpr float kSpeed = 5.0f;  // height units per second
+
+  Node* creditsObject = nullptr;
+  float height = kStartHeight;
+
+  void awake() override;
+  void update() override;
+
+ private:
+  void place();
+};

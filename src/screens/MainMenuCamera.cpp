@@ -1,0 +1,47 @@
+#include "screens/MainMenuCamera.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Node.h"
+#include "platform/Render.h"
+#include "screens/CloseUpView.h"
+#include "universe/Globals.h"
+#include "universe/SpaceObject.h"
+#include "universe/Universe.h"
+
+REGISTER_COMPONENT(MainMenuCamera);
+
+MainMenuCamera* MainMenuCamera::instance = nullptr;
+
+void MainMenuCamera::awake() {
+  instance = this;
+  Universe::mainMenuCamera = node();
+  Universe::mainMenuCameraComponent = node()->getComponent<Camera>();
+  targetObject = node()->child(0);
+  parentStar = node()->child(1);
+  node()->setActive(false);
+}
+
+void MainMenuCamera::onDestroy() {
+  if (instance == this) instance = nullptr;
+}
+
+void MainMenuCamera::LoadRandomObject() {
+  SpaceObject* body = Universe::getRandomPlanet();
+  if (!body || !targetObject) return;
+  shownObject = body;
+  targetObject->setLocalRotation(Quaternion(1, 0, 0, 0));
+  targetSurface = CloseUpView::place(body->getSurfaceInstance(), targetObject, node()->layer, body, parentStar);
+  if (parentStar) parentStar->setActive(true);
+}
+
+void MainMenuCamera::ClearObject() {
+  CloseUpView::clear(targetObject);
+  targetSurface = nullptr;
+  shownObject = nullptr;
+  if (targetObject) targetObject->rotate(Vector3(0, -200.0f, 0));
+}
+
+void MainMenuCamera::update() {
+  if (!Globals.mainScreenView) CloseUpView::animate(targetSurface);
+  CloseUpView::updateMusic(node(), musicPlaying);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The sound switch: reads the stored choice at creation and shows the "on"
+// (child 0) or "off" (child 1) button for it. Its buttons call the sound
+// commands and swap themselves.
+#include "platform/Component.h"
+
+class MusicButton : public ComponentOf<MusicButton> {
+ public:
+  static constexpr const char* kTypeName = "MusicButton";
+  Node* buttonMusicOn = nullptr;
+  Node* buttonMusicOff = nullptr;
+  void awake() override;
+};

@@ -1,0 +1,11 @@
+#pragma once
+// Shows its button (child 0) while the camera target has a NASA page.
+#include "platform/Component.h"
+
+class NasaButton : public ComponentOf<NasaButton> {
+ public:
+  static constexpr const char* kTypeName = "NasaButton";
+  Node* buttonObject = nullptr;
+  void awake() override;
+  void update() override;
+};

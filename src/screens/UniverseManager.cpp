@@ -1,0 +1,219 @@
+#include "screens/UniverseManager.h"
+
+#include <filesystem>
+#include <set>
+
+#include "camera/InterfaceManager.h"
+#include "camera/SpaceCamera.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/Engine.h"
+#include "platform/FieldReader.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "platform/Preferences.h"
+#include "platform/Render.h"
+#include "screens/MainMenuCamera.h"
+#include "screens/ObjectInfoCamera.h"
+#include "universe/Constants.h"
+#include "universe/Globals.h"
+#include "universe/SpaceObject.h"
+#include "universe/TimeManager.h"
+#include "universe/Universe.h"
+#include "universe/Utils.h"
+
+REGISTER_COMPONENT(UniverseManager);
+
+namespace {
+void showPanel(Node* panel, bool shown) {
+  if (panel) panel->setActive(shown);
+}
+void setNodeActive(Node* n, bool active) {
+  if (n) n->setActive(active);
+}
+}  // namespace
+
+void UniverseManager::read(FieldReader& r) {
+  r.read("initialSolarSystemIndex", initialSolarSystemIndex);
+  r.read("initialStarIndex", initialStarIndex);
+  r.read("initialPlanetIndex", initialPlanetIndex);
+  r.read("initialSatelliteIndex", initialSatelliteIndex);
+}
+
+void UniverseManager::readConfiguration() {
+  Preferences& prefs = Engine::get().preferences();
+  Globals.config_satellites = prefs.getInt("config_satellites", 0) != 0;
+  Globals.config_stars = prefs.getInt("config_stars", 1) != 0;
+  Globals.config_clouds = prefs.getInt("config_clouds", 1) != 0;
+  Globals.config_galaxies = prefs.getInt("config_galaxies", 1) != 0;
+  Globals.config_trajectory = prefs.getInt("config_trajectory", 1);
+  // Only the three detail levels exist; anything else in the file is damage.
+  if (Globals.config_trajectory < static_cast<int32_t>(ConfigDetail::Low) ||
+      Globals.config_trajectory > static_cast<int32_t>(ConfigDetail::High))
+    Globals.config_trajectory = static_cast<int32_t>(ConfigDetail::Medium);
+}
+
+void UniverseManager::awake() {
+  Universe::universeManager = this;
+  Universe::timeManager = node()->getComponentInParent<TimeManager>();
+  // The spacecraft commands join with the mission screens; until then there
+  // is no SpaceshipManager to publish.
+  readConfiguration();
+}
+
+void UniverseManager::startUniverse() {
+  Universe::LoadUniverse(node());
+  SpaceCamera* cam = Universe::spaceCameraComponent;
+  if (cam) cam->setOrientation(-0.7853982f, 0.0f);
+  SpaceObject* body = nullptr;
+  if (SolarSystem* ss = Universe::getSolarSystem(initialSolarSystemIndex))
+    body = ss->getObject(initialStarIndex, initialPlanetIndex, initialSatelliteIndex);
+  if (cam && body) cam->init(body->node(), Globals.Scale * 2.5f * body->radius);
+  initialized = true;
+  MainScreenView(true);
+  if (MainMenuCamera::instance) MainMenuCamera::instance->LoadRandomObject();
+  EnterMainMenuScreen();
+}
+
+void UniverseManager::update() {
+  if (!initialized) {
+    startUniverse();
+    return;
+  }
+  Universe::UpdatePositions();
+
+  Node* universe = Universe::observableUniverse;
+  Node* relativistic = Universe::relativisticSpace;
+  if (universe) universe->setLocalScale(Globals.Scale);
+  if (Globals.lorentzFactor <= 1.00005) {
+    if (relativistic) relativistic->setLocalScale(1.0f);
+    Globals.backgroundDopplerColor = Colors::white;
+    return;
+  }
+  if (relativistic) {
+    relativistic->setUp(Globals.spaceshipDirection);
+    relativistic->setLocalScale(Vector3(1.0f, 1.0f - Globals.lengthContraction, 1.0f));
+  }
+  if (universe) universe->setLocalRotation(Quaternion(1, 0, 0, 0));
+  Vector3 w(0, 0, 1);
+  if (Node* camNode = Universe::mainCamera) {
+    if (Globals.cockpitMode) {
+      w = -camNode->forward();
+    } else {
+      const Vector3 p = camNode->localPosition();
+      if (glm::length(p) > 0) w = glm::normalize(p);
+    }
+  }
+  const float k = glm::dot(Globals.spaceshipDirection, w);
+  const float D = static_cast<float>(
+      1.0 / (Globals.lorentzFactor * (1.0 + k * Globals.spaceshipSpeed / 299792448.0)));
+  Globals.backgroundDopplerColor = Utils::getStarColor(6000.0f, D);
+}
+
+void UniverseManager::ChangeTimeDirection() { Globals.timeDirection = -Globals.timeDirection; }
+
+void UniverseManager::SetTimeFastForward(bool status) {
+  Globals.fastforward = status;
+  if (!status) Globals.timeScale = 1;
+}
+
+void UniverseManager::MainScreenView(bool isMainScreenActive) { Globals.mainScreenView = isMainScreenActive; }
+
+void UniverseManager::switchCinematicModeStatus() {
+  const auto s = static_cast<int32_t>(Globals.cinematicModeStatus);
+  Globals.cinematicModeStatus = s > static_cast<int32_t>(CinematicModeStatus::Active)
+                                    ? CinematicModeStatus::Inactive
+                                    : static_cast<CinematicModeStatus>(s + 1);
+}
+
+void UniverseManager::buttonPressed() { Globals.pressingButton = true; }
+void UniverseManager::buttonReleased() { Globals.pressingButton = false; }
+
+void UniverseManager::EnterObjectInfoScreen() {
+  SpaceCamera* cam = Universe::spaceCameraComponent;
+  SpaceObject* target = cam ? cam->targetComponent : nullptr;
+  if (target && ObjectInfoCamera::instance) ObjectInfoCamera::instance->LoadObject(target->getSurfaceInstance());
+  Globals.mainScreenView = false;
+  showPanel(InterfaceManager::mainScreen, false);
+  showPanel(InterfaceManager::objectInfoScreen, true);
+  setNodeActive(Universe::mainCamera, false);
+  setNodeActive(Universe::objectInfoCamera, true);
+  setNodeActive(Universe::observableUniverse, false);
+}
+
+void UniverseManager::ExitObjectInfoScreen() {
+  if (ObjectInfoCamera::instance) ObjectInfoCamera::instance->ClearObject();
+  Globals.mainScreenView = true;
+  showPanel(InterfaceManager::objectInfoScreen, false);
+  showPanel(InterfaceManager::mainScreen, true);
+  setNodeActive(Universe::objectInfoCamera, false);
+  setNodeActive(Universe::mainCamera, true);
+  setNodeActive(Universe::observableUniverse, true);
+}
+
+void UniverseManager::EnterMainMenuScreen() {
+  setNodeActive(Universe::mainCamera, false);
+  setNodeActive(Universe::mainMenuCamera, true);
+  node()->setActive(false);
+  Globals.mainScreenView = false;
+}
+
+void UniverseManager::ExitMainMenuScreen() {
+  Globals.mainScreenView = true;
+  setNodeActive(Universe::mainMenuCamera, false);
+  setNodeActive(Universe::mainCamera, true);
+  node()->setActive(true);
+}
+
+void UniverseManager::EnterSpaceshipDesignScreen() {
+  showPanel(InterfaceManager::spaceshipDesignScreen, true);
+  showPanel(InterfaceManager::mainScreen, false);
+  Globals.mainScreenView = false;
+  // A new design starts here once the mission designer is part of the program.
+}
+
+void UniverseManager::ExitProgram() { Engine::get().quit(); }
+
+void UniverseManager::OpenWikipedia() {
+  SpaceCamera* cam = Universe::spaceCameraComponent;
+  if (cam && cam->targetComponent && !cam->targetComponent->infoUrl.empty())
+    Engine::get().openUrl(cam->targetComponent->infoUrl);
+}
+
+void UniverseManager::OpenNasaInfo() {
+  SpaceCamera* cam = Universe::spaceCameraComponent;
+  if (cam && cam->targetComponent && !cam->targetComponent->infoUrlNasa.empty())
+    Engine::get().openUrl(cam->targetComponent->infoUrlNasa);
+}
+
+void UniverseManager::enableSound() {
+  Globals.soundEnabled = true;
+  Engine::get().preferences().setInt("SoundEnabled", 1);
+}
+
+void UniverseManager::disableSound() {
+  Globals.soundEnabled = false;
+  Engine::get().preferences().setInt("SoundEnabled", 0);
+}
+
+std::string UniverseManager::screenshotPath(const std::string& folder, int64_t localTicks) {
+  // Names handed out in this run: a capture is written with the next drawn
+  // frame, so a second request in the same frame would not yet see the first file.
+  static std::set<std::string> reserved;
+  namespace fs = std::filesystem;
+  const std::string stem = "Screenshot_" + std::to_string(localTicks / 1000000);
+  std::string path = (fs::path(folder) / (stem + ".png")).string();
+  for (int n = 2; fs::exists(path) || reserved.count(path); ++n)
+    path = (fs::path(folder) / (stem + "_" + std::to_string(n) + ".png")).string();
+  reserved.insert(path);
+  return path;
+}
+
+void UniverseManager::takeScreenshot() {
+  Engine& engine = Engine::get();
+  const int64_t utc = engine.utcNowTicks();
+  const int64_t local = utc + engine.localUtcOffsetSeconds(utc) * 10000000LL;
+  const std::string folder = Platform::userDataDir();
+  engine.captureScreenshot(screenshotPath(folder, local));
+  Globals.newMessageText = "Screenshot stored: " + folder;
+  Globals.newMessage = true;
+}
