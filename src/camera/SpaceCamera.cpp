@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Audio.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
@@ -58,6 +59,7 @@ void SpaceCamera::awake() {
   artificialHorizon = node()->child(1);
   spaceshipControlsCamera = node()->child(2);
   cockpit = node()->child(3);
+  music = node()->getComponent<AudioSource>();
 }
 
 void SpaceCamera::onDestroy() {
@@ -72,8 +74,10 @@ void SpaceCamera::onDestroy() {
 void SpaceCamera::update() { updateMusic(); }
 
 void SpaceCamera::updateMusic() {
-  if (Globals.soundEnabled && !musicPlaying) musicPlaying = true;
-  else if (!Globals.soundEnabled && musicPlaying) musicPlaying = false;
+  if (!music) return;
+  const bool playing = music->isPlaying();
+  if (Globals.soundEnabled && !playing) music->play();
+  else if (!Globals.soundEnabled && playing) music->stop();
 }
 
 // ---------------------------------------------------------------- placement

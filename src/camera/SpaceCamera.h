@@ -18,6 +18,7 @@
 #include "platform/Math.h"
 
 class Node;
+class AudioSource;
 class Camera;
 class SpaceObject;
 
@@ -55,9 +56,7 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   Node* directionArrow = nullptr;
   Node* spaceshipControlsCamera = nullptr;
   Node* cockpit = nullptr;
-  // Background music; the audio service is not part of the engine layer yet,
-  // so the switch only tracks the wanted state (see updateMusic).
-  bool musicPlaying = false;
+  AudioSource* music = nullptr;  // background music on the camera node
   float Vaz = 0;    // azimuth speed, radians per frame
   float Vzoom = 0;  // zoom speed per frame
   float MaxDistance = 1.1e27f;

@@ -2,6 +2,7 @@
 
 #include <limits>
 
+#include "camera/SpaceCamera.h"
 #include "universe/Universe.h"
 
 bool UniverseCamera::pinned_ = false;
@@ -22,10 +23,12 @@ void UniverseCamera::unpin() {
 
 SpaceObject* UniverseCamera::target() {
   if (pinned_) return pinnedTarget_;
+  if (Universe::spaceCameraComponent) return Universe::spaceCameraComponent->targetComponent;
   return nullptr;
 }
 
 float UniverseCamera::distanceToTarget() {
   if (pinned_) return pinnedDistance_;
+  if (Universe::spaceCameraComponent) return Universe::spaceCameraComponent->getDistaceFromTarget();
   return std::numeric_limits<float>::infinity();
 }

@@ -14,6 +14,7 @@
 #include "universe/SpaceObject.h"
 #include "universe/StarSystemObject.h"
 #include "universe/Universe.h"
+#include "universe/UniverseCamera.h"
 #include "universe/Utils.h"
 
 namespace {
@@ -24,14 +25,8 @@ constexpr float kThousandAU = 149599985598464.0f;
 constexpr float kHalfAU = 74799996928.0f;
 constexpr float kHundredthAU = 1495999872.0f;
 
-SpaceObject* cameraTarget() {
-  return Universe::spaceCameraComponent ? Universe::spaceCameraComponent->targetComponent : nullptr;
-}
-
-float cameraDistance() {
-  return Universe::spaceCameraComponent ? Universe::spaceCameraComponent->getDistaceFromTarget()
-                                        : std::numeric_limits<float>::infinity();
-}
+SpaceObject* cameraTarget() { return UniverseCamera::target(); }
+float cameraDistance() { return UniverseCamera::distanceToTarget(); }
 
 // ---- spacecraft hooks. The fleet is not wired into the universe update yet;
 // each hook is the single place its spacecraft branch has to be filled in.

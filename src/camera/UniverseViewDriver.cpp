@@ -1,0 +1,59 @@
+#include "camera/UniverseViewDriver.h"
+
+#include "camera/SpaceCamera.h"
+#include "camera/UniverseViewScene.h"
+#include "missions/SpaceshipList.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/Node.h"
+#include "platform/Platform.h"
+#include "universe/Globals.h"
+#include "universe/SpaceObject.h"
+#include "universe/Universe.h"
+
+REGISTER_COMPONENT(UniverseViewDriver);
+
+Node* UniverseViewDriver::findUniverseNode(Node* root) {
+  if (!root) return nullptr;
+  if (root->getComponent<SpaceshipList>()) return root->parent();
+  for (auto& child : root->children())
+    if (Node* n = findUniverseNode(child.get())) return n;
+  return nullptr;
+}
+
+void UniverseViewDriver::read(FieldReader& r) {
+  r.read("startTarget", startTarget);
+  r.read("startDistance", startDistance);
+  r.read("startAltitude", startAltitude);
+  r.read("startAzimuth", startAzimuth);
+}
+
+void UniverseViewDriver::startUniverse() {
+  initialized = true;
+  Node* universe = findUniverseNode(node()->root());
+  if (!universe) {
+    Platform::warnOnce("universe-view-no-universe", "universe view: the scene has no universe node");
+    return;
+  }
+  Universe::LoadUniverse(universe);
+  if (useStartDate) {
+    Globals.date = startDate;
+    Globals.localDate = startDate;
+    Globals.timeMs = startDate.ticks / 10000;
+  }
+  SpaceObject* body = startTarget.empty() ? Universe::earth : findBodyByName(startTarget);
+  if (!body) body = Universe::earth;
+  SpaceCamera* camera = Universe::spaceCameraComponent;
+  if (!camera || !body) return;
+  const double metres = startDistance > 0 ? startDistance : SpaceCamera::MIN_DISTANCE_RADIUS * body->radius;
+  camera->setOrientation(startAltitude, startAzimuth);
+  camera->init(body->node(), static_cast<float>(metres * Globals.Scale));
+  Globals.movingCamera = false;
+}
+
+void UniverseViewDriver::update() {
+  if (!initialized) startUniverse();
+  if (!Universe::observableUniverse) return;
+  Universe::UpdatePositions();
+  Universe::applyScaleAndRelativisticView();
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Drives the universe view until the full screen flow takes over: on its first
+// frame it loads the universe from the scene and points the camera at the
+// start body; every frame after that it runs the universe update and applies
+// the world scale and the relativistic view.
+//
+// It sits after the clock in scene order, so each frame the date advances
+// first, then the bodies, the fleet and the camera move.
+#include <cstdint>
+#include <string>
+
+#include "platform/Component.h"
+#include "universe/DateTime.h"
+
+class Node;
+class SpaceObject;
+
+class UniverseViewDriver : public ComponentOf<UniverseViewDriver> {
+ public:
+  static constexpr const char* kTypeName = "UniverseViewDriver";
+
+  // Start body by English or Chinese name; empty: the Earth.
+  std::string startTarget;
+  // Real distance from the start body, metres; 0 or less: 2.5 of its radii
+  // (the closest the camera goes).
+  double startDistance = 0;
+  // Camera angles, radians (a negative altitude is above the body's plane).
+  float startAltitude = -0.7853982f;
+  float startAzimuth = 0;
+  // Simulated date to start from instead of the wall clock.
+  bool useStartDate = false;
+  DateTime startDate{};
+
+  bool initialized = false;
+
+  void update() override;
+  void read(FieldReader& r) override;
+
+  // The first frame's work: load, then aim the camera. Public for tools that
+  // drive frames themselves.
+  void startUniverse();
+
+  // The universe node below `root`: the parent of the node holding the fleet list.
+  static Node* findUniverseNode(Node* root);
+};
