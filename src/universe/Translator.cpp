@@ -6,6 +6,8 @@
 #include "platform/FieldReader.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
+#include "platform/Text.h"
+#include "platform/Widgets.h"
 
 Translator* Translator::instance = nullptr;
 
@@ -99,10 +101,10 @@ void Translator::read(FieldReader& r) {
 }
 
 void Translator::start() {
-  // Widget references are scene paths, resolved once the whole scene exists.
-  Node* root = node() ? node()->root() : nullptr;
-  auto resolve = [root](const std::string& path, Node*& out) {
-    if (!out && root && !path.empty()) out = root->find(path);
+  // Widget references are scene paths (absolute, or relative to this node),
+  // resolved once the whole scene exists.
+  auto resolve = [this](const std::string& path, Node*& out) {
+    if (!out && !path.empty()) out = findNodeByPath(node(), path);
   };
   resolve(originPath_, ButtonOrigin);
   resolve(starSystemPath_, DestinationStarSystem);
@@ -113,6 +115,7 @@ void Translator::start() {
 void Translator::lateUpdate() {
   for (Node* n : {ButtonOrigin, DestinationStarSystem, ButtonDestinationPlanet, ButtonDestinationMoon}) {
     if (!n) continue;
+    for (Text* t : n->getComponents<Text>()) translateInPlace(translator, t->text);
     for (TextLabel* t : n->getComponents<TextLabel>()) translateInPlace(translator, t->text);
   }
 }

@@ -117,6 +117,8 @@ void Universe::reset() {
   previousTarget = nullptr;
 }
 
+void Universe::checkLayout(const Node* parent) { checkUniverse(parent); }
+
 void Universe::LoadUniverse(Node* parent) {
   checkUniverse(parent);
 

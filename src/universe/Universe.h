@@ -52,6 +52,10 @@ struct Universe {
   // child 1: unused, 2..: one star-system node each) and initialises every
   // body parent before child.
   static void LoadUniverse(Node* parent);
+  // Checks that a universe node follows the layout the loader relies on
+  // (children, components, kinds); throws SceneError naming the node.
+  // LoadUniverse runs it before changing anything.
+  static void checkLayout(const Node* parent);
   // Refreshes the surface materials of every star of every system.
   static void initStarMaterials();
   // Clears the registry (tests load several universes in one process).

@@ -1,0 +1,72 @@
+// `cosmodrome bodies [--json]`: every body of the universe scene with its
+// indices and the values derived when it is initialised.
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/Args.h"
+#include "app/Cli.h"
+#include "platform/Backend.h"
+#include "platform/Engine.h"
+#include "platform/Node.h"
+#include "universe/Enums.h"
+#include "universe/SpaceObject.h"
+#include "universe/UniverseScene.h"
+
+namespace {
+
+int runBodies(const std::vector<std::string>& argv) {
+  Args args("bodies", "bodies [--json]");
+  args.flag("json", "print JSON instead of a table");
+  args.parse(argv);
+
+  Engine::reset();
+  std::string error;
+  if (!loadUniverseScene(error)) {
+    std::fprintf(stderr, "cosmodrome: %s\n", error.c_str());
+    return 1;
+  }
+
+  if (args.has("json")) {
+    nlohmann::json bodies = nlohmann::json::array();
+    forEachBody([&bodies](SpaceObject* so) {
+      bodies.push_back({
+          {"name", so->englishName()},
+          {"display", so->displayName()},
+          {"type", toString(so->objectType)},
+          {"system", so->solarSystemIndex()},
+          {"star", so->starIndex()},
+          {"planet", so->planetIndex()},
+          {"moon", so->satelliteIndex()},
+          {"mass", static_cast<double>(so->mass)},
+          {"radius", static_cast<double>(so->radius)},
+          {"hillSphereRadius", so->hillSphereRadius},
+          {"realHillSphereRadius", so->realHillSphereRadius},
+          {"luminosity", static_cast<double>(so->luminosity)},
+          {"absoluteMagnitude", static_cast<double>(so->absoluteMagnitude)},
+          {"surfaceGravity", static_cast<double>(so->surfaceGravity)},
+      });
+    });
+    std::printf("%s\n", nlohmann::json{{"bodies", bodies}}.dump(1).c_str());
+    return 0;
+  }
+
+  std::printf("%-4s %-4s %-4s %-4s %-11s %-24s %-16s %12s %12s %12s %12s %9s %8s %9s\n", "sys", "star", "plan",
+              "moon", "type", "name", "display", "mass_kg", "radius_m", "hill_m", "realHill_m", "lum", "absMag",
+              "g_m/s2");
+  forEachBody([](SpaceObject* so) {
+    std::printf("%-4d %-4d %-4d %-4d %-11s %-24s %-16s %12.5g %12.5g %12.5g %12.5g %9.4g %8.3f %9.4g\n",
+                so->solarSystemIndex(), so->starIndex(), so->planetIndex(), so->satelliteIndex(),
+                toString(so->objectType), so->englishName().c_str(), so->displayName().c_str(),
+                static_cast<double>(so->mass), static_cast<double>(so->radius), so->hillSphereRadius,
+                so->realHillSphereRadius, static_cast<double>(so->luminosity),
+                static_cast<double>(so->absoluteMagnitude), static_cast<double>(so->surfaceGravity));
+  });
+  return 0;
+}
+
+const SubcommandRegistration reg("bodies", "bodies [--json]   list every body with its indices and derived values",
+                                 runBodies);
+
+}  // namespace
