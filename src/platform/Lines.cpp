@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
 #include "platform/Node.h"
 
 namespace {
@@ -10,6 +12,9 @@ std::vector<VectorLine*>& registry() {
   return r;
 }
 Camera* g_camera3D = nullptr;
+// Versions are unique over all lines, so a new line at the address of a
+// deleted one is never mistaken for it by the backend's buffer cache.
+uint64_t g_drawCounter = 0;
 }  // namespace
 
 VectorLine::VectorLine(std::string n, std::vector<Vector3> pts, const Color& color, float width, LineType type,
@@ -87,5 +92,49 @@ void VectorLine::draw() {
   drawnPoints_ = points;
   drawnColors_ = colors_;
   drawn_ = true;
-  ++version_;
+  version_ = ++g_drawCounter;
+}
+
+// ---------------------------------------------------------------- Polyline
+
+REGISTER_COMPONENT(Polyline);
+
+Polyline::Polyline(const Polyline& o)
+    : ComponentOf<Polyline>(o), points(o.points), color(o.color), width(o.width), screenSpace(o.screenSpace),
+      loop(o.loop) {}
+
+void Polyline::build() {
+  std::vector<Vector3> pts = points;
+  if (loop && pts.size() > 2) pts.push_back(pts.front());
+  line_ = std::make_unique<VectorLine>(node()->name + "'s Line", std::move(pts), color, width);
+  if (screenSpace)
+    line_->screenSpace = true;
+  else
+    line_->attachTo(node());
+}
+
+void Polyline::start() {
+  build();
+  line_->draw();
+}
+
+void Polyline::lateUpdate() {
+  // Follows the node's activity, layer and this component's enabled flag.
+  if (!line_) return;
+  line_->active = isActiveAndEnabled();
+  if (!screenSpace) line_->layer = node()->layer;
+}
+
+void Polyline::read(FieldReader& r) {
+  std::vector<float> flat;
+  if (r.read("points", flat)) {
+    if (flat.size() % 3 != 0) r.fail("points", "expected x, y, z triples");
+    points.clear();
+    for (size_t i = 0; i + 2 < flat.size(); i += 3) points.emplace_back(flat[i], flat[i + 1], flat[i + 2]);
+  }
+  r.read("color", color);
+  r.read("width", width);
+  r.read("screenSpace", screenSpace);
+  r.read("loop", loop);
+  if (!(width > 0 && width <= 1000)) r.fail("width", "expected 0 < width <= 1000 pixels");
 }

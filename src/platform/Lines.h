@@ -15,6 +15,7 @@
 // join points 2k and 2k + 1 (segment k). Joins::None draws each segment as a
 // separate quad (the only kind the program uses).
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,4 +89,29 @@ class VectorLine {
   bool drawn_ = false;
   uint64_t version_ = 0;
   Color lastColor_;
+};
+
+#include "platform/Component.h"
+
+// A polyline described by scene data: the points are local to this node.
+class Polyline : public ComponentOf<Polyline> {
+ public:
+  static constexpr const char* kTypeName = "Polyline";
+  Polyline() = default;
+  Polyline(const Polyline& o);
+  Polyline& operator=(const Polyline&) = delete;
+  std::vector<Vector3> points;
+  Color color = Colors::white;
+  float width = 2.0f;
+  bool screenSpace = false;
+  bool loop = false;  // joins the last point to the first
+  VectorLine* line() const { return line_.get(); }
+  void start() override;
+  void lateUpdate() override;
+  void onDestroy() override { line_.reset(); }
+  void read(FieldReader& r) override;
+
+ private:
+  void build();
+  std::unique_ptr<VectorLine> line_;
 };

@@ -1,0 +1,183 @@
+#include "app/RenderCommand.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "app/Args.h"
+#include "app/Cli.h"
+#include "platform/Engine.h"
+#include "platform/GLBackend.h"
+#include "platform/SceneLoader.h"
+#include "platform/ScriptedEvents.h"
+
+namespace {
+std::function<int(const RenderOptions&)>& viewBuilder() {
+  static std::function<int(const RenderOptions&)> b;
+  return b;
+}
+std::function<void(Engine&)>& programScenes() {
+  static std::function<void(Engine&)> r;
+  return r;
+}
+
+Args makeArgs(const std::string& command) {
+  const bool render = command == "render";
+  Args a(command, render ? "render [--scene FILE] [--frames N] [--out FILE.png] [--width W] [--height H] "
+                           "[--events FILE] [--fps] [--target NAME [--distance M] [--alt DEG] [--az DEG]] "
+                           "[--date ISO]"
+                         : "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N]");
+  a.option("scene", "FILE", "scene file under the data folder (default: the program's scenes)")
+      .option("frames", "N", render ? "frames to run (default 1)" : "quit after N frames")
+      .option("width", "W", "width in pixels (default 1280)")
+      .option("height", "H", "height in pixels (default 720)")
+      .option("events", "FILE", "scripted input to play (JSON)")
+      .flag("fps", "print the measured frames per second")
+      .option("target", "NAME", "point the universe view at this body")
+      .option("distance", "M", "camera distance from the target, metres")
+      .option("alt", "DEG", "camera elevation above the target's orbital plane, degrees")
+      .option("az", "DEG", "camera azimuth around the target, degrees")
+      .option("date", "ISO", "simulated date, e.g. 2030-01-01T00:00:00");
+  if (render) a.option("out", "FILE.png", "write the last frame to this PNG file");
+  return a;
+}
+
+int loadProgramScenes(Engine& engine) {
+  if (!programScenes()) return -1;
+  programScenes()(engine);
+  for (int n : {0, 1}) {
+    try {
+      engine.loadScene(n);
+      return n;
+    } catch (const std::runtime_error&) {
+    }
+  }
+  return -1;
+}
+}  // namespace
+
+void setUniverseViewBuilder(std::function<int(const RenderOptions&)> builder) { viewBuilder() = std::move(builder); }
+void setProgramScenes(std::function<void(Engine&)> registrar) { programScenes() = std::move(registrar); }
+
+RenderOptions parseRenderOptions(const std::string& command, const std::vector<std::string>& args) {
+  Args a = makeArgs(command);
+  a.parse(args);
+  RenderOptions o;
+  o.window = command != "render";
+  o.scene = a.get("scene");
+  o.frames = a.getInt("frames", o.window ? 0 : 1);
+  if (o.frames < (o.window ? 0 : 1) || o.frames > 10000000)
+    throw UsageError("--frames: expected a number of frames of at least 1", a.help());
+  o.width = a.getInt("width", 1280);
+  o.height = a.getInt("height", 720);
+  if (o.width < 16 || o.width > 16384) throw UsageError("--width: expected 16..16384 pixels", a.help());
+  if (o.height < 16 || o.height > 16384) throw UsageError("--height: expected 16..16384 pixels", a.help());
+  o.events = a.get("events");
+  o.fps = a.has("fps");
+  if (!o.window) {
+    o.out = a.get("out");
+    if (a.has("out") && o.out.empty()) throw UsageError("--out: expected a file name", a.help());
+  }
+  o.targetSet = a.has("target");
+  o.target = a.get("target");
+  if (o.targetSet && o.target.empty()) throw UsageError("--target: expected a body name", a.help());
+  o.distanceSet = a.has("distance");
+  o.distance = a.getDouble("distance", 0);
+  if (o.distanceSet && !(o.distance > 0 && std::isfinite(o.distance)))
+    throw UsageError("--distance: expected a positive number of metres", a.help());
+  o.altSet = a.has("alt");
+  o.alt = a.getDouble("alt", 0);
+  o.azSet = a.has("az");
+  o.az = a.getDouble("az", 0);
+  if ((o.altSet && !std::isfinite(o.alt)) || (o.azSet && !std::isfinite(o.az)))
+    throw UsageError("--alt/--az: expected degrees", a.help());
+  o.dateSet = a.has("date");
+  o.date = a.get("date");
+  if ((o.distanceSet || o.altSet || o.azSet) && !o.targetSet)
+    throw UsageError("--distance, --alt and --az need --target", a.help());
+  if (o.targetSet && !o.scene.empty()) throw UsageError("--target and --scene exclude each other", a.help());
+  return o;
+}
+
+int runRender(const RenderOptions& o) {
+  GLBackendOptions bo;
+  bo.offscreen = !o.window;
+  bo.width = o.width;
+  bo.height = o.height;
+  bo.vsync = !o.fps;  // a frame-rate measurement must not wait for the display
+  std::string error;
+  std::unique_ptr<GLBackend> backend = GLBackend::create(bo, error);
+  if (!backend) {
+    std::fprintf(stderr, "cosmodrome: cannot %s: %s\n", o.window ? "open the window" : "render offscreen",
+                 error.c_str());
+    return 1;
+  }
+  const int fbW = backend->width(), fbH = backend->height();
+  Engine& engine = Engine::reset(std::move(backend));
+  engine.setScreenSize(fbW, fbH);
+  // Offscreen runs are reproducible: every frame advances the clock by 1/60 s.
+  if (!o.window) engine.useFixedTimeStep(1.0f / 60.0f);
+
+  if (o.targetSet) {
+    if (!viewBuilder()) {
+      std::fprintf(stderr, "cosmodrome: --target needs the universe view, which this build does not have\n");
+      return 1;
+    }
+    if (const int rc = viewBuilder()(o); rc != 0) return rc;
+  } else if (!o.scene.empty()) {
+    SceneLoader loader;
+    engine.setScene(loader.loadFile(o.scene));
+  } else if (loadProgramScenes(engine) < 0) {
+    std::fprintf(stderr, "cosmodrome: this build has no scenes of its own; give one with --scene FILE\n");
+    return 1;
+  }
+  if (!o.events.empty()) {
+    static ScriptedEvents script;  // lives as long as the engine's hook
+    script = ScriptedEvents::parseFile(o.events);
+    script.install(engine);
+  }
+
+  using Clock = std::chrono::steady_clock;
+  // The first frames load textures and build the font atlas; they are left
+  // out of the measurement.
+  const int warmup = o.frames > 0 ? std::min(5, o.frames / 4) : 5;
+  Clock::time_point start;
+  int measured = 0;
+  double lastReport = 0;
+  for (int i = 0; o.frames == 0 || i < o.frames; ++i) {
+    if (i == warmup) start = Clock::now();
+    engine.runFrame();
+    if (i >= warmup) ++measured;
+    if (engine.quitRequested()) break;
+    if (o.window && o.fps && measured > 0) {
+      const double t = std::chrono::duration<double>(Clock::now() - start).count();
+      if (t - lastReport >= 2.0) {
+        lastReport = t;
+        std::printf("fps: %.1f\n", measured / t);
+        std::fflush(stdout);
+      }
+    }
+  }
+  if (o.fps) {
+    const double t = measured > 0 ? std::chrono::duration<double>(Clock::now() - start).count() : 0.0;
+    if (t > 0)
+      std::printf("fps: %.1f\n", measured / t);
+    else
+      std::printf("fps: n/a (too few frames)\n");
+  }
+  if (!o.out.empty() && !engine.backend().saveFrame(o.out)) {
+    std::fprintf(stderr, "cosmodrome: cannot write %s\n", o.out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+namespace {
+const SubcommandRegistration kRender("render",
+                                     "render [--scene FILE] [--frames N] [--out FILE.png] [--width W] [--height H] "
+                                     "[--events FILE] [--fps] [--target NAME ...]",
+                                     [](const std::vector<std::string>& args) {
+                                       return runRender(parseRenderOptions("render", args));
+                                     });
+}  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// `cosmodrome render`: runs scenes offscreen for a number of frames and writes
+// the last frame as a PNG, and `cosmodrome` alone: the same scenes in a window.
+//
+//   cosmodrome render --scene demo/demo.json --frames 3 --out /tmp/x.png
+//   cosmodrome render --frames 120 --fps            (the program's own scenes)
+//   cosmodrome render --target Earth --distance 2e7 --out earth.png
+#include <functional>
+#include <string>
+#include <vector>
+
+class Engine;
+
+struct RenderOptions {
+  std::string scene;  // scene file under the data folder; empty: the program's scenes
+  int frames = 1;
+  std::string out;     // PNG of the last frame; empty: none
+  int width = 1280;
+  int height = 720;
+  std::string events;  // scripted input file; empty: none
+  bool fps = false;    // print "fps: N" measured after the first frames
+
+  // Universe view set-up (filled in by the universe view builder).
+  std::string target;
+  bool targetSet = false;
+  double distance = 0;  // metres from the target
+  bool distanceSet = false;
+  double alt = 0, az = 0;  // degrees: camera elevation and azimuth around the target
+  bool altSet = false, azSet = false;
+  std::string date;  // ISO 8601 simulated date
+  bool dateSet = false;
+
+  bool window = false;  // false: offscreen
+};
+
+// Set-up of the universe view for --target: called after the engine and its
+// backend are in place instead of loading --scene; returns 0 on success or the
+// exit status to stop with (after printing why).
+void setUniverseViewBuilder(std::function<int(const RenderOptions&)> builder);
+
+// The program's scenes (loading scene 0, main scene 1): registers them with
+// the given engine. Without one, render needs --scene and the window has
+// nothing to show.
+void setProgramScenes(std::function<void(Engine&)> registrar);
+
+// Runs render (offscreen) or the window with the given options; returns the
+// exit status. Throws for bad scene or event files (the command line prints
+// the message and exits with 1).
+int runRender(const RenderOptions& options);
+
+// Parses the flags of render / the window; throws UsageError.
+RenderOptions parseRenderOptions(const std::string& command, const std::vector<std::string>& args);

@@ -1,0 +1,40 @@
+#pragma once
+// The font the renderer draws every text with (widgets and 3D labels):
+// Noto Sans CJK SC. Its atlas holds only the glyphs the program can show: the
+// printable ASCII range, every character of the data files and whatever code
+// registers with addGlyphs() (texts built at run time). Adding a character
+// that is not in the atlas yet makes the backend rebuild it before the next frame.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct ImFont;
+
+namespace Fonts {
+// Registers the characters of a UTF-8 string; true when any was new.
+bool addGlyphs(const std::string& utf8);
+// Registers every character of the .json files below `folder` (recursively).
+void scanFolder(const std::string& folder);
+// Code points registered so far (sorted), and as ImGui glyph ranges (pairs,
+// zero terminated).
+std::vector<uint32_t> codepoints();
+std::vector<uint16_t> glyphRanges();
+// Decodes UTF-8 (invalid bytes are skipped) into code points.
+std::vector<uint32_t> decodeUtf8(const std::string& s);
+
+// Set by addGlyphs when the atlas lacks a character; cleared by the backend
+// once it rebuilt the atlas.
+bool atlasOutdated();
+void atlasBuilt();
+
+// Font file and face: NotoSansCJK-Regular.ttc face 2 (Simplified Chinese).
+// $COSMO_FONT overrides the file (face 0 unless it is a .ttc).
+std::string fontFile();
+int fontFace();
+// Pixel height the atlas is rasterised at; texts are scaled from it.
+inline constexpr float kAtlasPixelSize = 40.0f;
+
+// The font of the current ImGui context (null before the backend built it).
+ImFont* font();
+void setFont(ImFont* f);
+}  // namespace Fonts

@@ -1,0 +1,96 @@
+#pragma once
+// Draws the scene of the engine with OpenGL 3.3 core into the bound
+// framebuffer: for each active camera in depth order, opaque meshes, 3D lines,
+// then glows and transparent effects back to front; afterwards screen-space
+// lines. Text labels are projected here and handed to the widget pass, which
+// draws them with the font atlas.
+#include <epoxy/gl.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/GlShaders.h"
+#include "platform/GlTexture.h"
+#include "platform/Math.h"
+#include "platform/Render.h"
+
+class Engine;
+class Node;
+class VectorLine;
+class Starfield;
+
+// One label to draw this frame, in the widget pass's coordinates (pixels,
+// origin top-left).
+struct LabelDraw {
+  std::string text;
+  Vector2 anchorPoint;  // where the anchor of the text sits
+  float pixelHeight;    // of a line
+  Color color;
+  TextAnchor anchor;
+};
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  bool init(std::string& error);
+  // Draws into the bound framebuffer of size width x height.
+  void render(Engine& engine, int width, int height);
+  const std::vector<LabelDraw>& labels() const { return labels_; }
+  GlTextureCache& textures() { return textures_; }
+
+ private:
+  struct GpuMesh {
+    GLuint vao = 0, vbo[3] = {0, 0, 0}, ebo = 0;
+    GLsizei count = 0;
+  };
+  struct GpuLine {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+    bool seen = false;
+  };
+  struct GpuStars {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    uint64_t version = 0;
+    bool seen = false;
+  };
+  struct BbVertex {
+    Vector3 pos;
+    Vector2 uv;
+    Color color;
+    Vector2 style;
+  };
+  struct Deferred {
+    double distance;
+    int order;  // ties: later first-drawn
+    std::function<void()> draw;
+  };
+  struct Frame;  // per camera state
+
+  GpuMesh& mesh(MeshShape shape, int segments, float inner);
+  void drawMesh(const GpuMesh& m);
+  void drawCamera(Engine& engine, Camera& cam, int width, int height);
+  void setLights(GlProgram& p, const Frame& f, const Vector3& worldPos);
+  void drawLines(const Frame& f);
+  void drawScreenLines(int width, int height);
+  void uploadLine(VectorLine* line, GpuLine& g);
+  void drawBillboards(const Frame& f, const std::vector<BbVertex>& v, GLuint tex, bool additive);
+  void quad(std::vector<BbVertex>& out, const Vector3& centerView, float hx, float hy, float rotDeg,
+            const Color& c, float style, float inner) const;
+
+  GlProgram lit_, unlit_, atmosphere_, clouds_, ring_, thruster_, line_, billboard_, stars_;
+  std::map<std::tuple<int, int, int>, GpuMesh> meshes_;
+  std::unordered_map<const VectorLine*, GpuLine> lines_;
+  std::unordered_map<const Starfield*, GpuStars> starfields_;
+  GLuint bbVao_ = 0, bbVbo_ = 0;
+  GlTextureCache textures_;
+  std::vector<LabelDraw> labels_;
+  bool ready_ = false;
+};
