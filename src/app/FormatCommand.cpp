@@ -1,0 +1,58 @@
+// `cosmodrome format --speed 30000000`: prints the display text of one or more
+// values, one line each, so that the panel texts can be checked from a shell.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/Args.h"
+#include "app/Cli.h"
+#include "universe/DateTime.h"
+#include "universe/Format.h"
+#include "universe/Utils.h"
+
+namespace {
+
+int runFormat(const std::vector<std::string>& argv) {
+  Args args("format",
+            "format [--speed M/S] [--mass KG] [--large-mass KG [--font-size PX]] [--distance M] [--days D] "
+            "[--isp S] [--duration S] [--date ISO] [--locale NAME]");
+  args.option("speed", "M/S", "a speed")
+      .option("mass", "KG", "a spacecraft mass")
+      .option("large-mass", "KG", "a body mass, in Sun / Jupiter / Earth / Moon units")
+      .option("font-size", "PX", "font size for the unit tag of --large-mass (default 16)")
+      .option("distance", "M", "a distance")
+      .option("days", "D", "a number of days")
+      .option("isp", "S", "a specific impulse")
+      .option("duration", "S", "a duration in whole seconds")
+      .option("date", "ISO", "a date, shown in the local time zone")
+      .option("locale", "NAME", "display locale (default: the environment's, e.g. C or de_DE.UTF-8)");
+  args.parse(argv);
+  if (args.has("locale") && !cosmo::setDisplayLocale(args.get("locale"))) {
+    throw UsageError("format: --locale: the system has no locale \"" + args.get("locale") + "\"", args.help());
+  }
+  std::vector<std::string> lines;
+  if (args.has("speed")) lines.push_back(Utils::speedToString(args.getDouble("speed")));
+  if (args.has("mass")) lines.push_back(Utils::massToString(args.getDouble("mass")));
+  if (args.has("large-mass")) {
+    lines.push_back(Utils::largeMassToString(args.getDouble("large-mass"), args.getInt("font-size", 16)));
+  }
+  if (args.has("distance")) lines.push_back(Utils::distanceToString(args.getDouble("distance")));
+  if (args.has("days")) lines.push_back(Utils::daysToString(args.getDouble("days")));
+  if (args.has("isp")) lines.push_back(Utils::specificImpulseToString(args.getDouble("isp")));
+  if (args.has("duration")) lines.push_back(Utils::timeToString(args.getInt64("duration")));
+  if (args.has("date")) {
+    const auto parsed = DateTime::parseIso(args.get("date"));
+    if (!parsed) throw UsageError("format: --date: " + parsed.error, args.help());
+    lines.push_back(Utils::dateToString(*parsed.value));
+  }
+  if (lines.empty()) throw UsageError("format: give at least one value to format", args.help());
+  for (const std::string& l : lines) std::printf("%s\n", l.c_str());
+  return 0;
+}
+
+const SubcommandRegistration kFormat("format",
+                                     "format [--speed M/S] [--mass KG] [--large-mass KG] [--distance M] "
+                                     "[--days D] [--isp S] [--duration S] [--date ISO] [--locale NAME]",
+                                     runFormat);
+
+}  // namespace
