@@ -16,6 +16,12 @@
 #include "universe/Universe.h"
 
 std::unique_ptr<Node> buildUniverseViewScene(const UniverseViewOptions& options) {
+  SceneLoader loader(options.dataDir);
+  return assembleUniverseView(loader.loadFile(options.file), options);
+}
+
+std::unique_ptr<Node> assembleUniverseView(std::unique_ptr<Node> relativisticSpace,
+                                           const UniverseViewOptions& options) {
   auto root = std::make_unique<Node>("Universe View");
   Engine::SuppressAwake quiet;  // the engine wakes the finished scene
 
@@ -31,8 +37,7 @@ std::unique_ptr<Node> buildUniverseViewScene(const UniverseViewOptions& options)
     driver->startDate = *options.date;
   }
 
-  SceneLoader loader(options.dataDir);
-  root->adoptChild(loader.loadFile(options.file));
+  root->adoptChild(std::move(relativisticSpace));
 
   Node* cameraNode = root->addChild("Main Camera");
   auto* camera = cameraNode->addComponent<Camera>();

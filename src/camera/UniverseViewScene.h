@@ -31,6 +31,9 @@ struct UniverseViewOptions {
 
 // Builds the scene (not woken). Throws SceneError naming the file and node.
 std::unique_ptr<Node> buildUniverseViewScene(const UniverseViewOptions& options = {});
+// The same around an already built relativistic-space tree (tests, tools).
+std::unique_ptr<Node> assembleUniverseView(std::unique_ptr<Node> relativisticSpace,
+                                           const UniverseViewOptions& options = {});
 // Registers the default universe view as scene 1.
 void registerUniverseViewScene(Engine& engine);
 
