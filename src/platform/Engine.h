@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Backend.h"
 #include "platform/Input.h"
 #include "platform/Node.h"
 
