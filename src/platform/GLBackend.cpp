@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/Engine.h"
 #include "platform/Fonts.h"
@@ -97,7 +98,16 @@ struct GLBackend::Impl {
     height = std::max(1, h);
     GLint maxSamples = 0;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
-    samples = std::clamp(opt.samples, 0, static_cast<int>(maxSamples));
+    int wanted = opt.samples;
+    // Mesa's software rasterisers pay ten times the frame time for 4x
+    // multisampling; without a GPU the frame is drawn without it.
+    const auto* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string rn = rendererName ? rendererName : "";
+    if (rn.find("llvmpipe") != std::string::npos || rn.find("softpipe") != std::string::npos) wanted = 0;
+    // COSMO_MSAA overrides the multisampling (0 turns it off: software
+    // rasterisers draw much faster without it).
+    if (const char* env = std::getenv("COSMO_MSAA"); env && *env) wanted = std::atoi(env);
+    samples = std::clamp(wanted, 0, static_cast<int>(maxSamples));
     if (samples == 1) samples = 0;
     auto build = [&](GLuint& fbo, GLuint& color, GLuint& depth, int s) {
       glGenFramebuffers(1, &fbo);
