@@ -2,13 +2,17 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 
 #include "platform/Platform.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+std::string& dataDirOverride() {
+  static std::string d;
+  return d;
+}
+
 std::vector<std::string>& extraFolders() {
   static std::vector<std::string> f;
   return f;
@@ -61,8 +65,13 @@ void addFolder(const std::string& folder) {
 
 void clearFolders() { extraFolders().clear(); }
 
+ScopedDataDir::ScopedDataDir(const std::string& folder) : previous_(dataDirOverride()) {
+  dataDirOverride() = folder;
+}
+ScopedDataDir::~ScopedDataDir() { dataDirOverride() = previous_; }
+
 std::vector<std::string> folders() {
-  std::vector<std::string> out{Platform::dataDir()};
+  std::vector<std::string> out{dataDirOverride().empty() ? Platform::dataDir() : dataDirOverride()};
   for (const auto& f : extraFolders()) out.push_back(f);
   if (const char* env = std::getenv("COSMO_ASSET_PATH")) {
     std::string s = env;

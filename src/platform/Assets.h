@@ -19,6 +19,18 @@ bool resolve(const std::string& name, std::string& out, std::string& error);
 // Resolves against one folder only (scene includes live under the data folder).
 bool resolveIn(const std::string& folder, const std::string& name, std::string& out, std::string& error);
 void addFolder(const std::string& folder);
+// While alive, `folder` stands in for Platform::dataDir() (a scene loaded
+// from another data folder resolves its textures there).
+class ScopedDataDir {
+ public:
+  explicit ScopedDataDir(const std::string& folder);
+  ~ScopedDataDir();
+  ScopedDataDir(const ScopedDataDir&) = delete;
+  ScopedDataDir& operator=(const ScopedDataDir&) = delete;
+
+ private:
+  std::string previous_;
+};
 void clearFolders();  // tests
 std::vector<std::string> folders();  // data folder first
 }  // namespace Assets

@@ -52,6 +52,8 @@ Engine& Engine::reset(std::unique_ptr<Backend> backend) {
   return *slot;
 }
 
+Engine& Engine::reset() { return reset(nullptr); }
+
 bool Engine::inFrame() { return g_inFrame; }
 
 Preferences& Engine::preferences() {

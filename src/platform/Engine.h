@@ -46,7 +46,8 @@ class Engine {
   // Discards the whole engine state (scene, input, services) and installs a
   // fresh engine with the given backend (headless when null). Tests call this
   // to start from a clean slate.
-  static Engine& reset(std::unique_ptr<Backend> backend = nullptr);
+  static Engine& reset(std::unique_ptr<Backend> backend);
+  static Engine& reset();  // headless; callable where Backend is incomplete
 
   // ---- scene
   Node* root() { return root_.get(); }

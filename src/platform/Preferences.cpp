@@ -49,7 +49,7 @@ void Preferences::load() {
   if (!problem.empty()) {
     // Read as defaults; the file stays as it is until the next write replaces it.
     error_ = file_ + ": " + problem + "; using default settings";
-    Platform::warnOnce("prefs:" + file_, error_);
+    Platform::warnOnce("prefs:" + file_ + ":" + problem, error_);
   }
 }
 

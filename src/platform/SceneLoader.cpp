@@ -130,13 +130,16 @@ struct SceneLoader::Impl {
 
   // Marks every node and component object with the file it comes from and
   // refuses keys that look like the loader's own bookkeeping.
-  static void annotate(json& node, const std::string& file, const std::string& path) {
+  // `parentPath` + the node's name is its path in messages.
+  static void annotate(json& node, const std::string& file, const std::string& parentPath,
+                       const std::string& fallbackName = "Node") {
     if (!node.is_object()) return;
+    std::string childBase = parentPath + "/" + fallbackName;
+    if (auto n = node.find("name"); n != node.end() && n->is_string())
+      childBase = parentPath + "/" + n->get<std::string>();
     for (auto it = node.begin(); it != node.end(); ++it)
-      if (!it.key().empty() && it.key()[0] == '$') fail(file, path, it.key(), "unknown key");
+      if (!it.key().empty() && it.key()[0] == '$') fail(file, childBase, it.key(), "unknown key");
     node["$file"] = file;
-    std::string childBase = path;
-    if (auto n = node.find("name"); n != node.end() && n->is_string()) childBase = path + "/" + n->get<std::string>();
     if (auto c = node.find("components"); c != node.end() && c->is_array()) {
       for (size_t i = 0; i < c->size(); ++i) {
         json& comp = (*c)[i];
@@ -194,7 +197,7 @@ struct SceneLoader::Impl {
       if (!t->is_object()) throw SceneError(d + ": templates: expected an object of named nodes");
       for (auto it = t->begin(); it != t->end(); ++it) {
         if (!it->is_object()) throw SceneError(d + ": templates." + it.key() + ": expected a node object");
-        annotate(*it, d, "/" + it.key());
+        annotate(*it, d, "", it.key());
       }
     }
     if (auto r = f->doc.find("root"); r != f->doc.end()) {
@@ -483,6 +486,7 @@ SceneLoader::~SceneLoader() = default;
 
 std::unique_ptr<Node> SceneLoader::loadFile(const std::string& file) {
   Engine::SuppressAwake quiet;  // woken by whoever puts the tree in the scene
+  Assets::ScopedDataDir data(impl_->dataDir);
   impl_->files.clear();
   impl_->templates.clear();
   impl_->including = {fs::path(file).lexically_normal().generic_string()};
@@ -492,6 +496,7 @@ std::unique_ptr<Node> SceneLoader::loadFile(const std::string& file) {
 
 std::unique_ptr<Node> SceneLoader::loadText(const std::string& text, const std::string& file) {
   Engine::SuppressAwake quiet;
+  Assets::ScopedDataDir data(impl_->dataDir);
   impl_->files.clear();
   impl_->templates.clear();
   impl_->including = {fs::path(file).lexically_normal().generic_string()};

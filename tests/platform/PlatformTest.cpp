@@ -1,0 +1,109 @@
+// Links, asset names and the command line.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sys/wait.h>
+
+#include "app/Args.h"
+#include "platform/Assets.h"
+#include "platform/Platform.h"
+
+TEST(PlatformTest, OnlyHttpLinksAreOpened) {
+  const struct {
+    const char* url;
+    bool ok;
+  } cases[] = {
+      {"https://en.wikipedia.org/wiki/Mars", true},
+      {"HTTP://example.org", true},
+      {"http://", false},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"--help", false},
+      {"https://a.org/x y", false},
+      {"https://a.org/\n--new", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Platform::isOpenableUrl(c.url), c.ok) << c.url;
+  EXPECT_FALSE(Platform::openUrl("file:///etc/passwd"));
+}
+
+TEST(PlatformTest, RelativeNamesOnly) {
+  EXPECT_EQ(Assets::checkRelative("textures/earth.png"), "");
+  EXPECT_EQ(Assets::checkRelative("a/./b.png"), "");
+  EXPECT_NE(Assets::checkRelative(""), "");
+  EXPECT_NE(Assets::checkRelative("/usr/share/x.png"), "");
+  EXPECT_NE(Assets::checkRelative(".."), "");
+  EXPECT_NE(Assets::checkRelative("a/../../b"), "");
+  EXPECT_NE(Assets::checkRelative("a/.."), "");
+}
+
+TEST(ArgsTest, ParsesOptionsSwitchesAndPositionals) {
+  Args a("render", "render --out FILE [--frames N] [--fps]");
+  a.option("out", "FILE", "image to write").option("frames", "N", "frames").option("scale", "X", "scale");
+  a.flag("fps", "print frame times").positional("scene", 1);
+  a.parse({"--out", "x.png", "--fps", "--frames=12", "--scale", "-1.5", "main"});
+  EXPECT_EQ(a.get("out"), "x.png");
+  EXPECT_TRUE(a.has("fps"));
+  EXPECT_EQ(a.getInt("frames", 1), 12);
+  EXPECT_DOUBLE_EQ(a.getDouble("scale"), -1.5);
+  EXPECT_EQ(a.getInt("missing", 4), 4);
+  ASSERT_EQ(a.positionals().size(), 1u);
+  EXPECT_EQ(a.positionals()[0], "main");
+  EXPECT_NE(a.help().find("--out FILE"), std::string::npos);
+}
+
+TEST(ArgsTest, UsageErrorsNameTheFlag) {
+  const struct {
+    std::vector<std::string> args;
+    const char* message;
+  } cases[] = {
+      {{"--bogus"}, "render: unknown flag --bogus"},
+      {{"-x"}, "render: unknown flag -x"},
+      {{"--out"}, "render: --out needs a value (FILE)"},
+      {{"--fps=1"}, "render: --fps takes no value"},
+      {{"--out", "a", "--out", "b"}, "render: --out given twice"},
+      {{"one", "two"}, "render: unexpected argument \"two\""},
+  };
+  for (const auto& c : cases) {
+    Args a("render");
+    a.option("out", "FILE", "").flag("fps", "").positional("x", 1);
+    try {
+      a.parse(c.args);
+      ADD_FAILURE() << c.message;
+    } catch (const UsageError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+      EXPECT_FALSE(e.usage().empty());
+    }
+  }
+  Args typed("render");
+  typed.option("frames", "N", "").option("scale", "X", "");
+  typed.parse({"--frames", "12x", "--scale", "abc"});
+  EXPECT_THROW(typed.getInt("frames"), UsageError);
+  EXPECT_THROW(typed.getDouble("scale"), UsageError);
+  Args help("render");
+  EXPECT_THROW(help.parse({"--help"}), HelpRequested);
+}
+
+namespace {
+int runProgram(const std::string& args, std::string* out = nullptr) {
+  const std::string cmd = std::string(COSMO_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::string text;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
+  const int status = pclose(p);
+  if (out) *out = text;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+}  // namespace
+
+TEST(CliTest, HelpAndUnknownCommands) {
+  std::string out;
+  EXPECT_EQ(runProgram("--help", &out), 0);
+  EXPECT_NE(out.find("usage: cosmodrome"), std::string::npos) << out;
+  EXPECT_EQ(runProgram("no-such-command", &out), 2);
+  EXPECT_NE(out.find("unknown command \"no-such-command\""), std::string::npos) << out;
+  EXPECT_NE(out.find("usage: cosmodrome"), std::string::npos) << out;
+}

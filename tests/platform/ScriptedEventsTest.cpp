@@ -1,0 +1,126 @@
+// Scripted input: checking the file and playing it into Input.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "TestSupport.h"
+#include "platform/Engine.h"
+#include "platform/ScriptedEvents.h"
+
+namespace {
+std::string errorOf(const std::string& text) {
+  try {
+    ScriptedEvents::parseText(text, "events.json");
+  } catch (const ScriptError& e) {
+    return e.what();
+  }
+  return "";
+}
+
+// Records what Input shows to components in each frame.
+class InputSpy : public ComponentOf<InputSpy> {
+ public:
+  static constexpr const char* kTypeName = "InputSpy";
+  std::vector<std::string> frames;
+  void update() override {
+    Input& in = Engine::get().input();
+    std::ostringstream s;
+    for (const Touch& t : in.touches()) {
+      static const char* phase[] = {"B", "M", "S", "E", "C"};
+      s << 't' << t.fingerId << phase[static_cast<int>(t.phase)] << '(' << int(t.position.x) << ','
+        << int(t.position.y) << ") ";
+    }
+    if (in.mouseButtonDown()) s << "down ";
+    if (in.mouseButtonUp()) s << "up ";
+    if (in.mouseButton()) s << "held(" << int(in.mousePosition().x) << ',' << int(in.mousePosition().y) << ") ";
+    if (in.mouseWheel() != 0) s << "wheel" << int(in.mouseWheel()) << ' ';
+    if (in.keyDown(Key::Escape)) s << "escDown ";
+    if (in.key(Key::Escape)) s << "esc ";
+    if (in.keyUp(Key::Escape)) s << "escUp ";
+    frames.push_back(s.str());
+  }
+};
+
+std::vector<std::string> play(const std::string& text, int frames, int height = 720) {
+  Engine& e = Engine::reset();
+  e.setScreenSize(1280, height);
+  auto* spy = e.root()->addComponent<InputSpy>();
+  ScriptedEvents::parseText(text, "events.json").install(e);
+  for (int i = 0; i < frames; ++i) e.runFrame();
+  return spy->frames;
+}
+}  // namespace
+
+TEST(ScriptedEventsTest, TapFlipsYAndLastsItsDuration) {
+  const auto f = play(R"([{"frame": 1, "type": "tap", "x": 100, "y": 20, "duration": 2}])", 5);
+  EXPECT_EQ(f, (std::vector<std::string>{"", "t0B(100,700) ", "t0S(100,700) ", "t0E(100,700) ", ""}));
+}
+
+TEST(ScriptedEventsTest, DragPinchClickWheelKeys) {
+  auto f = play(R"([{"frame": 0, "type": "drag", "x": 0, "y": 0, "x2": 30, "y2": 0, "frames": 3, "finger": 2}])",
+                6, 100);
+  EXPECT_EQ(f, (std::vector<std::string>{"t2B(0,100) ", "t2M(10,100) ", "t2M(20,100) ", "t2M(30,100) ",
+                                         "t2E(30,100) ", ""}));
+  f = play(R"([{"frame": 0, "type": "drag", "device": "mouse", "x": 0, "y": 0, "x2": 20, "y2": 10, "frames": 2}])",
+           4, 100);
+  EXPECT_EQ(f, (std::vector<std::string>{"down held(0,100) ", "held(10,95) ", "held(20,90) ", "up "}));
+  f = play(R"([{"frame": 0, "type": "pinch", "x": 100, "y": 50, "from": 20, "to": 60, "frames": 2}])", 4, 100);
+  EXPECT_EQ(f, (std::vector<std::string>{"t0B(90,50) t1B(110,50) ", "t0M(80,50) t1M(120,50) ",
+                                         "t0M(70,50) t1M(130,50) ", "t0E(70,50) t1E(130,50) "}));
+  f = play(R"([{"frame": 1, "type": "key", "key": "Escape", "duration": 2},
+               {"frame": 0, "type": "wheel", "delta": -2, "x": 5, "y": 5},
+               {"frame": 0, "type": "click", "x": 5, "y": 5}])", 4, 100);
+  EXPECT_EQ(f, (std::vector<std::string>{"down held(5,95) wheel-2 ", "up escDown esc ", "esc ", "escUp "}));
+}
+
+TEST(ScriptedEventsTest, FramesCountFromInstallation) {
+  Engine& e = Engine::reset();
+  e.runFrame();
+  e.runFrame();
+  auto* spy = e.root()->addComponent<InputSpy>();
+  ScriptedEvents::parseText(R"([{"frame": 0, "type": "key_down", "key": "Escape"}])", "x").install(e);
+  e.runFrame();
+  ASSERT_EQ(spy->frames.size(), 1u);
+  EXPECT_EQ(spy->frames[0], "escDown esc ");
+}
+
+TEST(ScriptedEventsTest, BadEntriesNameFileEntryAndField) {
+  const struct {
+    const char* text;
+    const char* message;
+  } cases[] = {
+      {R"({"frame": 1})", "events.json: expected a JSON list of events"},
+      {R"([{"frame": 1, "type": "tap", "x": 1, "y": 2}, 7])", "events.json: entry 1: expected an object"},
+      {R"([{"type": "tap", "x": 1, "y": 2}])", "events.json: entry 0: frame: missing"},
+      {R"([{"frame": -1, "type": "tap", "x": 1, "y": 2}])",
+       "events.json: entry 0: frame: expected an integer in 0..10000000"},
+      {R"([{"frame": 1, "type": "tap", "x": "a", "y": 2}])", "events.json: entry 0: x: expected a number"},
+      {R"([{"frame": 1, "type": "tap", "x": 1}])", "events.json: entry 0: y: missing"},
+      {R"([{"frame": 1, "type": "tap", "x": 1, "y": 2, "durration": 3}])",
+       "events.json: entry 0: durration: unknown field"},
+      {R"([{"frame": 1, "type": "tap", "x": 1, "y": 2, "duration": 0}])",
+       "events.json: entry 0: duration: expected an integer in 1..10000000"},
+      {R"([{"frame": 1, "type": "touch_move", "x": 1, "y": 2, "finger": 10}])",
+       "events.json: entry 0: finger: expected an integer in 0..9"},
+      {R"([{"frame": 1, "type": "drag", "device": "pen", "x": 1, "y": 2, "x2": 3, "y2": 4}])",
+       "events.json: entry 0: device: expected \"touch\" or \"mouse\""},
+      {R"([{"frame": 1, "type": "key", "key": "Q"}])",
+       "events.json: entry 0: key: unknown key \"Q\" (expected A, D, W, S or Escape)"},
+      {R"([{"frame": 1, "type": "pinch", "x": 1, "y": 2, "from": -1, "to": 3}])",
+       "events.json: entry 0: from: expected a distance >= 0"},
+      {R"([{"frame": 1, "type": "wheel"}])", "events.json: entry 0: delta: missing"},
+      {"[\n{\"frame\": 1,,}]", "events.json:2: syntax error while parsing object key - unexpected ','; expected "
+                               "string literal"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
+  EXPECT_NE(errorOf(R"([{"frame": 1, "type": "swipe"}])").find("entry 0: type: unknown type \"swipe\""),
+            std::string::npos);
+}
+
+TEST(ScriptedEventsTest, ReadsAFile) {
+  ScratchDir dir;
+  dir.write("e.json", R"([{"frame": 3, "type": "mouse_move", "x": 1, "y": 1}])");
+  const auto s = ScriptedEvents::parseFile(dir.path() + "/e.json");
+  EXPECT_EQ(s.lastFrame(), 3);
+  EXPECT_THROW(ScriptedEvents::parseFile(dir.path() + "/missing.json"), ScriptError);
+}
