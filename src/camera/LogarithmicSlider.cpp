@@ -19,15 +19,22 @@ Text* LogarithmicSlider::addLabel(Node* parentObject, const char* nameFormat, in
                                   int fontSize, float px, float py) {
   Node* n = parentObject->addChild(cosmo::format(nameFormat, {index}));
   n->layer = parentObject->layer;
+  // The slider is measured in screen pixels; the labels live in canvas units,
+  // which a scaled canvas stretches, so they are placed in pixels divided by
+  // that scale.
+  const Vector2 scale = frameOf(parentObject).scale;
+  const float sx = scale.x > 0 ? scale.x : 1.0f, sy = scale.y > 0 ? scale.y : 1.0f;
+  const int size = std::max(1, static_cast<int>(std::lround(fontSize / sy)));
   auto* rect = n->addComponent<RectTransform>();
   rect->anchorMin = Vector2(0, 0);
   rect->anchorMax = Vector2(0, 0);
-  rect->sizeDelta = Vector2(3.0f * fontSize, 2.0f * fontSize);
-  rect->anchoredPosition = Vector2(px, py);
+  rect->sizeDelta = Vector2(3.0f * size, 2.0f * size);
+  rect->anchoredPosition = Vector2(px / sx, py / sy);
   objectRectTransfrom = rect;
   auto* t = n->addComponent<Text>();
   t->text = text;
-  t->fontSize = fontSize;
+  t->fontSize = size;
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
   t->alignment = TextAnchor::MiddleCenter;
   t->color = sliderColor;
   t->font = "unispace_rg";

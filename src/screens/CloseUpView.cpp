@@ -56,6 +56,12 @@ SpaceSurface* CloseUpView::place(std::unique_ptr<Node> instance, Node* holder, i
   return surface;
 }
 
+void CloseUpView::placeHolder(Node* holder, const Vector3& landscape, const Vector3& portrait) {
+  if (!holder) return;
+  const Engine& e = Engine::get();
+  holder->setLocalPosition(e.screenWidth() >= e.screenHeight() ? landscape : portrait);
+}
+
 void CloseUpView::animate(SpaceSurface* surface) {
   if (!surface) return;
   spin(surface);

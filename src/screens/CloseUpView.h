@@ -4,6 +4,8 @@
 // light of child 1, and the camera's background music.
 #include <memory>
 
+#include "platform/Math.h"
+
 class Node;
 class SpaceObject;
 class SpaceSurface;
@@ -12,6 +14,8 @@ namespace CloseUpView {
 // Puts `instance` under `holder`, moves it to `layer`, prepares it for the
 // close-up with `body` and the light node `star`; returns its surface component.
 SpaceSurface* place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body, Node* star);
+// Moves the holder to the offset for the window's current shape.
+void placeHolder(Node* holder, const Vector3& landscape, const Vector3& portrait);
 // Spins a loaded copy (display speed).
 void animate(SpaceSurface* surface);
 // Destroys whatever hangs under `holder`.

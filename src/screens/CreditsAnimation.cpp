@@ -30,6 +30,12 @@ void CreditsAnimation::place() {
     return;
   }
   const Node* parent = creditsObject->parent();
-  const float parentHeight = parent ? frameOf(parent).rect.height / frameOf(parent).scale.y : 360.0f;
-  rect->anchoredPosition.y = height * parentHeight / kEndHeight;
+  float parentHeight = kEndHeight;
+  if (parent) {
+    const RectFrame f = frameOf(parent);
+    if (f.scale.y > 0) parentHeight = f.rect.height / f.scale.y;
+  }
+  // The full height runs from just below the panel to where the block's
+  // bottom edge (the node hangs from its top edge) has left the top.
+  rect->anchoredPosition.y = height * (parentHeight + rect->sizeDelta.y) / kEndHeight;
 }

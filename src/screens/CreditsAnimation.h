@@ -2,8 +2,9 @@
 // Endless scrolling credits: the node starts just below its panel and rises
 // steadily; once past the top it starts again from below.
 //
-// Heights are in 1/360 of the parent panel height, so the scroll covers the
-// panel at any window size.
+// Heights are in 1/360 of the distance from the bottom of the panel to where
+// the block (hanging from its top edge) has left the top, so the scroll covers
+// the panel at any window size.
 #include "platform/Component.h"
 
 class CreditsAnimation : public ComponentOf<CreditsAnimation> {

@@ -1,6 +1,7 @@
 #include "screens/MainMenuCamera.h"
 
 #include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "screens/CloseUpView.h"
@@ -41,7 +42,13 @@ void MainMenuCamera::ClearObject() {
   if (targetObject) targetObject->rotate(Vector3(0, -200.0f, 0));
 }
 
+void MainMenuCamera::read(FieldReader& r) {
+  r.read("landscapeOffset", landscapeOffset);
+  r.read("portraitOffset", portraitOffset);
+}
+
 void MainMenuCamera::update() {
+  CloseUpView::placeHolder(targetObject, landscapeOffset, portraitOffset);
   if (!Globals.mainScreenView) CloseUpView::animate(targetSurface);
   CloseUpView::updateMusic(node(), musicPlaying);
 }

@@ -3,6 +3,7 @@
 // Child 0 of the camera node holds the body's surface copy, child 1 is the
 // light standing for its star.
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 class SpaceSurface;
 class SpaceObject;
@@ -16,11 +17,16 @@ class MainMenuCamera : public ComponentOf<MainMenuCamera> {
   SpaceSurface* targetSurface = nullptr;
   SpaceObject* shownObject = nullptr;
   bool musicPlaying = false;
+  // Where the body sits in front of the camera on a wide and on a tall
+  // window (beside the menu or data sheet, or above it).
+  Vector3 landscapeOffset{3.5f, 0.0f, 16.0f};
+  Vector3 portraitOffset{0.0f, 3.2f, 22.0f};
 
   static MainMenuCamera* instance;
 
   void awake() override;
   void update() override;
+  void read(FieldReader& r) override;
   void onDestroy() override;
 
   void LoadRandomObject();

@@ -2,6 +2,7 @@
 
 #include "camera/SpaceCamera.h"
 #include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
 #include "screens/CloseUpView.h"
@@ -38,7 +39,13 @@ void ObjectInfoCamera::ClearObject() {
   targetSurface = nullptr;
 }
 
+void ObjectInfoCamera::read(FieldReader& r) {
+  r.read("landscapeOffset", landscapeOffset);
+  r.read("portraitOffset", portraitOffset);
+}
+
 void ObjectInfoCamera::update() {
+  CloseUpView::placeHolder(targetObject, landscapeOffset, portraitOffset);
   CloseUpView::animate(targetSurface);
   CloseUpView::updateMusic(node(), musicPlaying);
 }

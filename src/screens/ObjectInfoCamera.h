@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 class SpaceSurface;
 class Camera;
@@ -16,11 +17,16 @@ class ObjectInfoCamera : public ComponentOf<ObjectInfoCamera> {
   Node* parentStar = nullptr;
   SpaceSurface* targetSurface = nullptr;
   bool musicPlaying = false;
+  // Where the body sits in front of the camera on a wide and on a tall
+  // window (beside the menu or data sheet, or above it).
+  Vector3 landscapeOffset{3.5f, 0.0f, 16.0f};
+  Vector3 portraitOffset{0.0f, 3.2f, 22.0f};
 
   static ObjectInfoCamera* instance;
 
   void awake() override;
   void update() override;
+  void read(FieldReader& r) override;
   void onDestroy() override;
 
   void LoadObject(std::unique_ptr<Node> target);

@@ -1,0 +1,292 @@
+#!/usr/bin/env python3
+"""Writes canvas.json, the interface of the main scene.
+
+The layout is written for 720 canvas units on the shorter side of the window
+(CanvasScaler keeps it so), with every panel anchored to a screen edge or
+corner, so it reads the same at 1280x720, 1920x1080 and 720x1280.
+
+Run it after changing the layout: python3 data/screens/make_canvas.py
+"""
+import json
+import os
+
+CYAN = [0.0, 1.0, 1.0, 1.0]
+WHITE = [1.0, 1.0, 1.0, 1.0]
+DIM = [0.75, 0.8, 0.85, 1.0]
+PANEL = [0.02, 0.04, 0.08, 0.72]
+BUTTON = [0.10, 0.16, 0.24, 0.88]
+BUTTON_ON = [0.0, 0.55, 0.62, 0.95]
+
+MAIN = "/Canvas/Main Screen"
+MENU = "/Canvas/Main Menu Screen"
+INFO = "/Canvas/Object Info Screen"
+CREDITS = "/Canvas/Credits Screen"
+TUTORIALS = "/Canvas/Tutorials Screen"
+CONFIG = "/Canvas/Config Screen"
+RATING = "/Canvas/Ask For Rating"
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 40), pivot=None, anchor_max=None):
+    r = {"type": "RectTransform", "anchorMin": list(anchor),
+         "anchorMax": list(anchor_max or anchor), "anchoredPosition": list(pos), "sizeDelta": list(size)}
+    r["pivot"] = list(pivot if pivot is not None else anchor)
+    return r
+
+
+def stretch():
+    return {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "offsetMin": [0, 0],
+            "offsetMax": [0, 0]}
+
+
+def text(s, size=18, color=WHITE, align="UpperLeft", overflow=False):
+    t = {"type": "Text", "text": s, "fontSize": size, "color": color, "alignment": align}
+    if overflow:
+        t["horizontalOverflow"] = "Overflow"
+        t["verticalOverflow"] = "Overflow"
+    return t
+
+
+def node(name, components, children=None, active=True):
+    n = {"name": name, "components": components}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    return n
+
+
+def label(name, s, anchor, pos, size, font=18, color=WHITE, align="UpperLeft", active=True, overflow=False):
+    return node(name, [rect(anchor, pos, size), text(s, font, color, align, overflow)], active=active)
+
+
+def button(name, caption, anchor, pos, size, command=None, argument=None, show=(), hide=(), font=18,
+           color=BUTTON, active=True, caption_color=WHITE):
+    control = {"type": "ScreenControl"}
+    if command:
+        control["command"] = command
+    if argument is not None:
+        control["argument"] = argument
+    if show:
+        control["show"] = list(show)
+    if hide:
+        control["hide"] = list(hide)
+    comps = [rect(anchor, pos, size), {"type": "Image", "color": color, "cornerRadius": 6},
+             {"type": "Button"}, control]
+    children = [node("Label", [stretch(), text(caption, font, caption_color, "MiddleCenter")])] if caption else []
+    return node(name, comps, children, active)
+
+
+def holder(name, anchor, pos, size, components, children, active=True):
+    return node(name, [rect(anchor, pos, size)] + components, children, active)
+
+
+# ---------------------------------------------------------------- universe view
+SLOT_W, SLOT_H, SLOT_STEP = 84, 40, 88
+
+
+def slot(i):
+    return (8 + i * SLOT_STEP, 10)
+
+
+BL = (0, 0)
+bar_size = (SLOT_W, SLOT_H)
+main_children = [
+    label("Selected Object Name", "", (0, 1), (16, -62), (640, 44), 30, WHITE),
+    node("Selected Object Info", [rect((0, 1), (16, -108), (440, 300)), text("", 17, DIM, overflow=True),
+                                  {"type": "SelectedObjectInfo"}]),
+    node("Current Date", [rect(BL, (16, 86), (520, 26)), text("", 17, WHITE), {"type": "CurrentDate"}]),
+    node("Time Scale", [rect(BL, (16, 112), (520, 26)), text("", 17, CYAN), {"type": "TimeScale"}]),
+    holder("Time Direction", BL, slot(0), bar_size, [{"type": "TimeDirectionButton"}], [
+        button("Forward", "正向", (0, 0), (0, 0), bar_size),
+        button("Backward", "反向", (0, 0), (0, 0), bar_size, color=[0.45, 0.18, 0.18, 0.9]),
+    ]),
+    holder("Fast Forward", BL, slot(1), bar_size, [{"type": "TimeFastForwardControl"}], [
+        button("Fast Forward Off", "快进", (0, 0), (0, 0), bar_size),
+        button("Fast Forward On", "快进中", (0, 0), (0, 0), bar_size, color=BUTTON_ON),
+    ]),
+    holder("Info", BL, slot(2), bar_size, [{"type": "InfoButton"}], [
+        button("Info Button", "", (0, 0), (0, 0), bar_size, command="EnterObjectInfoScreen"),
+        label("Moon Info", "卫星资料", (0, 0), (0, 0), bar_size, 16, WHITE, "MiddleCenter"),
+        label("Planet Info", "行星资料", (0, 0), (0, 0), bar_size, 16, WHITE, "MiddleCenter"),
+        label("Star Info", "恒星资料", (0, 0), (0, 0), bar_size, 16, WHITE, "MiddleCenter"),
+    ]),
+    holder("Wikipedia", BL, slot(3), bar_size, [{"type": "WikipediaButton"}], [
+        button("Wikipedia Button", "维基百科", (0, 0), (0, 0), bar_size, command="OpenWikipedia", font=16),
+    ]),
+    holder("NASA", BL, slot(4), bar_size, [{"type": "NasaButton"}], [
+        button("NASA Button", "NASA", (0, 0), (0, 0), bar_size, command="OpenNasaInfo", font=16),
+    ]),
+    holder("Cinematic", BL, slot(5), bar_size, [{"type": "CinematicButton"}], [
+        button("Cinematic Off", "电影模式", (0, 0), (0, 0), bar_size, font=16),
+        button("Cinematic On", "电影: 开", (0, 0), (0, 0), bar_size, color=BUTTON_ON, font=16),
+        button("Cinematic Full", "电影: 全", (0, 0), (0, 0), bar_size, color=BUTTON_ON, font=16),
+    ]),
+    holder("Music", BL, slot(6), bar_size, [{"type": "MusicButton"}], [
+        button("Music On", "音乐: 开", (0, 0), (0, 0), bar_size, command="disableSound", font=16,
+               hide=["../Music On"], show=["../Music Off"]),
+        button("Music Off", "音乐: 关", (0, 0), (0, 0), bar_size, command="enableSound", font=16,
+               hide=["../Music Off"], show=["../Music On"]),
+    ]),
+    button("Screenshot", "截图", BL, slot(7), bar_size, command="takeScreenshot"),
+    holder("Main Menu", (1, 1), (-8, -62), bar_size, [{"type": "MainMenuButton"}], [
+        button("Main Menu Button", "菜单", (0, 0), (0, 0), bar_size, command="EnterMainMenuScreen"),
+    ]),
+    holder("Message", (0.5, 0.7), (0, 0), (700, 40), [{"type": "FadingMessage"}], [
+        node("Message Text", [stretch(), text("", 20, CYAN, "MiddleCenter")], active=False),
+    ]),
+    node("Debug Info", [rect((1, 0), (-8, 60), (160, 24)), text("", 14, DIM, "LowerRight"), {"type": "DebugInfo"}],
+         active=False),
+]
+main_screen = node("Main Screen", [stretch()], main_children, active=False)
+
+# ---------------------------------------------------------------- object information
+info_screen = node("Object Info Screen", [stretch()], [
+    node("Data Sheet", [rect((0, 1), (16, -16), (460, 640)), {"type": "Image", "color": PANEL, "cornerRadius": 10,
+                                                              "raycastTarget": False},
+                        {"type": "ObjectInfoScreenTexts"}], [
+        label("Object Name", "", (0, 1), (16, -12), (420, 48), 34, WHITE),
+        label("Object Data", "", (0, 1), (16, -70), (430, 560), 18, DIM),
+    ]),
+    button("Back", "返回", (0, 0), (16, 16), (140, 48), command="ExitObjectInfoScreen", font=20),
+], active=False)
+
+# ---------------------------------------------------------------- main menu
+menu_buttons = [
+    ("进入宇宙", dict(command="ExitMainMenuScreen", hide=[MENU], show=[MAIN])),
+    ("使用说明", dict(hide=[MENU], show=[TUTORIALS])),
+    ("设置", dict(command="enterConfigScreen", hide=[MENU], show=[CONFIG])),
+    ("制作人员", dict(hide=[MENU], show=[CREDITS])),
+    ("换一颗行星", dict(command="LoadRandomObject")),
+    ("给我们评分", dict(show=[RATING])),
+    ("退出", dict(command="ExitProgram")),
+]
+menu_children = [
+    label("Title", "宇宙港", (0, 1), (40, -36), (600, 84), 64, WHITE),
+    label("Subtitle", "COSMODROME", (0, 1), (44, -120), (600, 30), 20, CYAN),
+    label("Tagline", "真实比例的太阳系与二十个近邻恒星系", (0, 1), (44, -152), (640, 28), 18, DIM),
+]
+n = len(menu_buttons)
+for i, (caption, kw) in enumerate(menu_buttons):
+    menu_children.append(button("Menu Button %d" % i, caption, (0, 0), (40, 40 + (n - 1 - i) * 58), (280, 48),
+                                font=22, **kw))
+menu_screen = node("Main Menu Screen", [stretch()], menu_children)
+
+# ---------------------------------------------------------------- credits and tutorials
+CREDITS_TEXT = "\n".join([
+    "宇宙港 · COSMODROME",
+    "",
+    "一个实时的三维天文与航天模拟程序",
+    "",
+    "太阳系与二十个近邻恒星系",
+    "按真实比例和开普勒轨道运行",
+    "",
+    "天体数据",
+    "行星与卫星的轨道根数、质量与半径",
+    "取自公开发表的天文资料",
+    "",
+    "程序与界面",
+    "宇宙港开发组",
+    "",
+    "音乐",
+    "程序合成的环境音",
+    "",
+    "感谢每一位仰望星空的人",
+])
+credits_screen = node("Credits Screen", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55],
+                                                     "raycastTarget": False}], [
+    node("Credits Text", [rect((0.5, 0), (0, -20), (640, 620), pivot=(0.5, 1)),
+                          text(CREDITS_TEXT, 22, WHITE, "UpperCenter", overflow=True),
+                          {"type": "CreditsAnimation"}]),
+    button("Back", "返回", (0, 0), (16, 16), (140, 48), hide=[CREDITS], show=[MENU], font=20),
+], active=False)
+
+TUTORIAL_TEXT = "\n".join([
+    "使用说明",
+    "",
+    "转动视角：按住鼠标左键或单指拖动",
+    "缩放：鼠标滚轮、双指捏合，或按 W / S",
+    "绕目标旋转：按 A / D",
+    "选择天体：单击或轻点它；再点一次飞近它",
+    "时间速度：拖动顶部的时间滑块（1 到一亿倍）",
+    "时间方向：点“正向”或“反向”",
+    "快进：点“快进”，时间会加速到下一个发射窗口",
+    "天体资料：点“行星资料”等按钮",
+    "电影模式：隐藏界面，只看宇宙",
+    "截图：点“截图”，图片存入用户数据文件夹",
+    "返回主菜单：按 Esc 键（或手机的返回键）",
+])
+tutorials_screen = node("Tutorials Screen", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55],
+                                                         "raycastTarget": False}], [
+    label("Tutorial Text", TUTORIAL_TEXT, (0, 1), (40, -40), (660, 640), 22, WHITE),
+    button("Back", "返回", (0, 0), (16, 16), (140, 48), hide=[TUTORIALS], show=[MENU], font=20),
+], active=False)
+
+# ---------------------------------------------------------------- configuration
+ROW_H = 64
+groups = []
+captions = []
+options = [
+    ("人造卫星", "configArtificialSatellites", [("显示", 1), ("隐藏", 0)]),
+    ("轨道线", "configTrajectoryDetail", [("高", 2), ("中", 1), ("低", 0)]),
+    ("恒星背景", "configProceduralStars", [("显示", 1), ("隐藏", 0)]),
+    ("银河星云", "configMilkyWayClouds", [("显示", 1), ("隐藏", 0)]),
+    ("遥远星系", "configProceduralGalaxies", [("显示", 1), ("隐藏", 0)]),
+]
+for g, (caption, command, choices) in enumerate(options):
+    y = -130 - g * ROW_H
+    captions.append(label("Caption %d" % g, caption, (0, 1), (40, y - 8), (200, 32), 22, WHITE))
+    buttons = []
+    for c, (word, arg) in enumerate(choices):
+        pos = (c * 128, 0)
+        # Child order per choice: the inactive button, then the active one.
+        buttons.append(button("%s %s" % (command, word), word, (0, 0), pos, (116, 46), command=command,
+                              argument=arg, font=20))
+        buttons.append(button("%s %s active" % (command, word), word, (0, 0), pos, (116, 46), command=command,
+                              argument=arg, font=20, color=BUTTON_ON))
+    groups.append(holder("Group %d" % g, (0, 1), (250, y), (400, 46), [], buttons))
+    groups[-1]["components"][0]["pivot"] = [0, 1]
+config_screen = node("Config Screen", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.6],
+                                                   "raycastTarget": False}], [
+    node("Config Menu", [stretch(), {"type": "ConfigMenu"}], [
+        label("Title", "设置", (0, 1), (40, -36), (400, 60), 44, WHITE),
+        button("Apply", "应用", (0, 0), (40, 40), (160, 52), command="applyConfiguration", hide=[CONFIG],
+               show=[MENU], font=22, color=BUTTON_ON),
+        button("Cancel", "取消", (0, 0), (220, 40), (160, 52), command="cancelConfiguration", hide=[CONFIG],
+               show=[MENU], font=22),
+        node("Options", [stretch()], groups),
+        node("Captions", [stretch()], captions),
+    ]),
+], active=False)
+
+# ---------------------------------------------------------------- rating request
+rating = node("Ask For Rating", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.5]}], [
+    node("Dialog", [rect((0.5, 0.5), (0, 0), (520, 220)), {"type": "Image", "color": [0.06, 0.1, 0.16, 0.96],
+                                                           "cornerRadius": 12}], [
+        label("Question", "喜欢宇宙港吗？\n花一分钟给我们评个分吧！", (0.5, 1), (0, -24), (480, 90), 24, WHITE,
+              "UpperCenter"),
+        button("Yes", "好的", (0.5, 0), (-90, 24), (150, 50), hide=[RATING], font=22, color=BUTTON_ON),
+        button("Later", "以后再说", (0.5, 0), (90, 24), (150, 50), hide=[RATING], font=22),
+    ]),
+], active=False)
+
+canvas = {
+    "root": node("Canvas", [{"type": "Canvas"}, {"type": "CanvasScaler", "referenceShortSide": 720},
+                            {"type": "InterfaceManager"}], [
+        main_screen,
+        node("Spaceship Design Screen", [stretch()], [], active=False),
+        node("Spaceship Details Screen", [stretch()], [], active=False),
+        info_screen,
+        menu_screen,
+        credits_screen,
+        tutorials_screen,
+        config_screen,
+        rating,
+    ])
+}
+canvas["root"]["layer"] = 5
+
+out = os.path.join(os.path.dirname(os.path.abspath(__file__)), "canvas.json")
+with open(out, "w", encoding="utf-8") as f:
+    json.dump(canvas, f, ensure_ascii=False, indent=1)
+    f.write("\n")
+print("wrote", out)

@@ -1,0 +1,18 @@
+#include "screens/MainScene.h"
+
+#include "platform/Engine.h"
+#include "platform/SceneLoader.h"
+#include "app/RenderCommand.h"
+
+void MainScene::registerScenes(Engine& engine) {
+  engine.registerScene(0, SceneLoader::factory(kLoadingFile));
+  engine.registerScene(1, SceneLoader::factory(kMainFile));
+}
+
+namespace {
+// The window and the render command start the program with these scenes.
+const bool kRegistered = [] {
+  setProgramScenes(MainScene::registerScenes);
+  return true;
+}();
+}  // namespace

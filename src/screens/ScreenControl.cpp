@@ -1,0 +1,112 @@
+#include "screens/ScreenControl.h"
+
+#include <cstdio>
+#include <functional>
+#include <map>
+
+#include "platform/Button.h"
+#include "platform/ComponentRegistry.h"
+#include "platform/FieldReader.h"
+#include "platform/Node.h"
+#include "platform/Widgets.h"
+#include "screens/ConfigMenu.h"
+#include "screens/MainMenuCamera.h"
+#include "screens/UniverseManager.h"
+#include "universe/Globals.h"
+#include "universe/Universe.h"
+
+REGISTER_COMPONENT(ScreenControl);
+
+namespace {
+using Command = std::function<bool(int)>;
+
+template <class F>
+Command onManager(F f) {
+  return [f](int a) {
+    if (!Universe::universeManager) return false;
+    f(*Universe::universeManager, a);
+    return true;
+  };
+}
+template <class F>
+Command onConfig(F f) {
+  return [f](int a) {
+    if (!ConfigMenu::instance) return false;
+    f(*ConfigMenu::instance, a);
+    return true;
+  };
+}
+
+const std::map<std::string, Command>& commands() {
+  static const std::map<std::string, Command> table = {
+      {"ChangeTimeDirection", onManager([](UniverseManager& m, int) { m.ChangeTimeDirection(); })},
+      {"SetTimeFastForward", onManager([](UniverseManager& m, int a) { m.SetTimeFastForward(a != 0); })},
+      {"MainScreenView", onManager([](UniverseManager& m, int a) { m.MainScreenView(a != 0); })},
+      {"switchCinematicModeStatus", onManager([](UniverseManager& m, int) { m.switchCinematicModeStatus(); })},
+      {"EnterObjectInfoScreen", onManager([](UniverseManager& m, int) { m.EnterObjectInfoScreen(); })},
+      {"ExitObjectInfoScreen", onManager([](UniverseManager& m, int) { m.ExitObjectInfoScreen(); })},
+      {"EnterMainMenuScreen", onManager([](UniverseManager& m, int) { m.EnterMainMenuScreen(); })},
+      {"ExitMainMenuScreen", onManager([](UniverseManager& m, int) { m.ExitMainMenuScreen(); })},
+      {"EnterSpaceshipDesignScreen", onManager([](UniverseManager& m, int) { m.EnterSpaceshipDesignScreen(); })},
+      {"ExitProgram", onManager([](UniverseManager& m, int) { m.ExitProgram(); })},
+      {"OpenWikipedia", onManager([](UniverseManager& m, int) { m.OpenWikipedia(); })},
+      {"OpenNasaInfo", onManager([](UniverseManager& m, int) { m.OpenNasaInfo(); })},
+      {"enableSound", onManager([](UniverseManager& m, int) { m.enableSound(); })},
+      {"disableSound", onManager([](UniverseManager& m, int) { m.disableSound(); })},
+      {"takeScreenshot", onManager([](UniverseManager& m, int) { m.takeScreenshot(); })},
+      {"enterConfigScreen", onConfig([](ConfigMenu& c, int) { c.enterConfigScreen(); })},
+      {"configArtificialSatellites", onConfig([](ConfigMenu& c, int a) { c.configArtificialSatellites(a != 0); })},
+      {"configTrajectoryDetail",
+       onConfig([](ConfigMenu& c, int a) { c.configTrajectoryDetail(static_cast<ConfigDetail>(a)); })},
+      {"configProceduralStars", onConfig([](ConfigMenu& c, int a) { c.configProceduralStars(a != 0); })},
+      {"configMilkyWayClouds", onConfig([](ConfigMenu& c, int a) { c.configMilkyWayClouds(a != 0); })},
+      {"configProceduralGalaxies", onConfig([](ConfigMenu& c, int a) { c.configProceduralGalaxies(a != 0); })},
+      {"applyConfiguration", onConfig([](ConfigMenu& c, int) { c.applyConfiguration(); })},
+      {"cancelConfiguration", onConfig([](ConfigMenu& c, int) { c.cancelConfiguration(); })},
+      {"LoadRandomObject",
+       [](int) {
+         if (!MainMenuCamera::instance) return false;
+         MainMenuCamera::instance->ClearObject();
+         MainMenuCamera::instance->LoadRandomObject();
+         return true;
+       }},
+  };
+  return table;
+}
+}  // namespace
+
+bool ScreenControl::knownCommand(const std::string& name) { return commands().count(name) > 0; }
+
+bool ScreenControl::run(const std::string& name, int argument) {
+  auto it = commands().find(name);
+  return it != commands().end() && it->second(argument);
+}
+
+void ScreenControl::read(FieldReader& r) {
+  if (r.read("command", command) && !command.empty() && !knownCommand(command))
+    r.fail("command", "unknown command \"" + command + "\"");
+  if (r.read("argument", argument) && (argument < 0 || argument > 2))
+    r.fail("argument", "must be 0, 1 or 2");
+  r.read("hide", hide);
+  r.read("show", show);
+  r.read("guard", guard);
+}
+
+void ScreenControl::awake() {
+  auto* button = node()->getComponent<Button>();
+  if (!button) return;
+  button->onClick.addListener([this] { activate(); });
+  if (guard) {
+    button->onPress.addListener([] { Globals.pressingButton = true; });
+    button->onRelease.addListener([] { Globals.pressingButton = false; });
+  }
+}
+
+void ScreenControl::activate() {
+  for (const std::string& p : hide)
+    if (Node* n = findNodeByPath(node(), p)) n->setActive(false);
+  for (const std::string& p : show)
+    if (Node* n = findNodeByPath(node(), p)) n->setActive(true);
+  if (!command.empty() && !run(command, argument))
+    std::fprintf(stderr, "%s: command %s has nothing to act on\n", node()->path().c_str(), command.c_str());
+}
