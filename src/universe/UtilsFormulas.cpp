@@ -199,7 +199,18 @@ int64_t Utils::calculateLaunchWaitTime(const SpaceObject* originObject, const Sp
   const double f = std::fmod(kPi - ((destinationObject->argPeriapsis + nuD + destinationObject->longAscendingNode) -
                                     (originObject->argPeriapsis + nuO + originObject->longAscendingNode)),
                              kPi);
-  const int64_t result = o + truncate64(f / dn);
+  // The remainder keeps the sign of the dividend, so a small phase error just
+  // past a multiple of pi would come out as nearly pi and push the window back
+  // by half a synodic period (Mars to Earth from late 2026 lands on a date
+  // where the Earth is nowhere near the arrival point). The nearest
+  // equivalent error is the one to correct.
+  double phaseError = f;
+  if (phaseError > kPi / 2.0) {
+    phaseError -= kPi;
+  } else if (phaseError < -kPi / 2.0) {
+    phaseError += kPi;
+  }
+  const int64_t result = o + truncate64(phaseError / dn);
   return result > 0 ? result : o;
 }
 

@@ -1,0 +1,95 @@
+// The launch windows of the real Solar System data, through the library and
+// through the command line.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include "universe/Globals.h"
+#include "universe/SolarSystem.h"
+#include "universe/SpaceObject.h"
+#include "universe/Universe.h"
+#include "universe/UniverseScene.h"
+#include "universe/Utils.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+SpaceObject* planet(const char* name) {
+  SolarSystem& sys = Universe::solarSystems.at(0);
+  for (int k = 0; k < sys.getTotalPlanets(); ++k) {
+    SpaceObject* p = sys.getObject(k, -1);
+    if (p && p->englishName() == name) return p;
+  }
+  return nullptr;
+}
+
+// Runs the program, returns its exit status and standard output (+ error).
+int run(const std::string& args, std::string& out) {
+  const std::string cmd = std::string(COSMO_BINARY) + " " + args + " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return -1;
+  std::array<char, 512> buf;
+  out.clear();
+  while (fgets(buf.data(), buf.size(), p)) out += buf.data();
+  const int status = pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace
+
+TEST(LaunchWindowData, WindowsBringTheCraftToTheOtherSideOfTheSun) {
+  resetGlobals();
+  Globals.date = DateTime(2026, 12, 23);
+  std::string error;
+  ASSERT_TRUE(loadUniverseScene(error)) << error;
+  for (auto [from, to] : {std::pair{"Earth", "Mars"}, {"Mars", "Earth"}, {"Earth", "Venus"}, {"Venus", "Earth"}}) {
+    SpaceObject* o = planet(from);
+    SpaceObject* d = planet(to);
+    ASSERT_TRUE(o && d) << from << " " << to;
+    o->calculatePositionAndUpdate(Globals.date);
+    d->calculatePositionAndUpdate(Globals.date);
+    const int64_t w = Utils::calculateLaunchWaitTime(o, d);
+    const double synodicDays = 2 * kPi / std::fabs(o->translation_w - d->translation_w) / 86400000.0;
+    EXPECT_GT(w, 0);
+    EXPECT_LT(w / 86400000.0, synodicDays) << from << " -> " << to << ": a whole window was skipped";
+    // Half an ellipse later the destination is about opposite the departure point.
+    const DateTime depart = Globals.date.addTicks(w * 10000);
+    const double transfer = Utils::calculateHohmannTransferTime(o->parentSpaceObject, o, d);
+    const DateTime arrive = depart.addSeconds(transfer);
+    const Vector3 p0 = o->calculatePosition(depart), p1 = d->calculatePosition(arrive);
+    const double angle = std::fabs(Utils::calculateVectorAngle(p0, p1));
+    EXPECT_GT(angle, kPi * 150.0 / 180.0) << from << " -> " << to << " at " << depart.toIsoString();
+  }
+  Universe::reset();
+}
+
+TEST(LaunchWindowCommand, PrintsTheWindowAndRejectsBadBodies) {
+  std::string out;
+  EXPECT_EQ(run("launch-window --from Earth --to Mars --date 2026-12-23T00:00:00Z --json", out), 0) << out;
+  EXPECT_NE(out.find("\"window\":true"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"start\":\"2028-11-"), std::string::npos) << out;
+
+  EXPECT_EQ(run("launch-window --from Erth --to Mars", out), 2);
+  EXPECT_NE(out.find("no body named \"Erth\"; close matches: Earth"), std::string::npos) << out;
+  EXPECT_EQ(run("launch-window --from Earth --to \"Proxima Centauri b\"", out), 2);
+  EXPECT_NE(out.find("different star systems"), std::string::npos) << out;
+  EXPECT_EQ(run("launch-window --from Earth --to Moon", out), 2);
+  EXPECT_NE(out.find("around the same body"), std::string::npos) << out;
+  EXPECT_EQ(run("launch-window --from Earth --to Mars --date 2026-02-30", out), 2);
+  EXPECT_NE(out.find("day 30"), std::string::npos) << out;
+  EXPECT_EQ(run("launch-window --from Earth", out), 2);
+}
+
+TEST(FormatCommand, PrintsTheDisplayTexts) {
+  std::string out;
+  EXPECT_EQ(run("format --locale C --speed 30000000 --distance 1001 --duration 3661", out), 0) << out;
+  EXPECT_EQ(out, "0.100069 c\n1.00 km\n01 时, 01 分\n");
+  EXPECT_EQ(run("format --speed fast", out), 2);
+  EXPECT_NE(out.find("--speed"), std::string::npos) << out;
+  EXPECT_EQ(run("format", out), 2);
+  EXPECT_EQ(run("format --locale xx_NOPE --speed 1", out), 2);
+}
