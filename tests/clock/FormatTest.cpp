@@ -150,7 +150,15 @@ TEST_F(FormatTest, LocaleDecimalSeparator) {
   EXPECT_FALSE(cosmo::setDisplayLocale("xx_NOPE.UTF-8"));
   EXPECT_EQ(cosmo::displayDecimalPoint(), ".");  // kept
   EXPECT_EQ(cosmo::displayMonthAbbreviation(12), "Dec");
-  if (!cosmo::setDisplayLocale("de_DE.UTF-8")) GTEST_SKIP() << "de_DE.UTF-8 is not installed";
+  if (!cosmo::setDisplayLocale("de_DE.UTF-8")) {
+    // Build the German locale into a scratch folder when the system has its
+    // sources but not the compiled locale (a minimal container).
+    const std::string dir = ::testing::TempDir() + "cosmo-locales";
+    const std::string cmd = "mkdir -p '" + dir + "' && localedef -i de_DE -f UTF-8 '" + dir +
+                            "/de_DE.UTF-8' >/dev/null 2>&1";
+    if (std::system(cmd.c_str()) == 0) setenv("LOCPATH", dir.c_str(), 1);
+    if (!cosmo::setDisplayLocale("de_DE.UTF-8")) GTEST_SKIP() << "no de_DE.UTF-8 locale";
+  }
   EXPECT_EQ(Utils::speedToString(-20000), "-20,00 km/s");
   EXPECT_EQ(cosmo::displayMonthAbbreviation(3), "Mär");
 }
