@@ -1,0 +1,356 @@
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "platform/Button.h"
+#include "platform/Dropdown.h"
+#include "platform/EventSystem.h"
+#include "platform/Image.h"
+#include "platform/ScrollRect.h"
+#include "platform/Slider.h"
+#include "platform/Text.h"
+#include "platform/Toggle.h"
+
+namespace {
+
+// Records the row text it sees when woken, as a row component reading its label at creation would.
+struct Probe : ComponentOf<Probe> {
+  static constexpr const char* kTypeName = "Probe";
+  std::string seen;
+  void awake() override {
+    if (const Text* t = node()->getComponentInChildren<Text>(true)) seen = t->text;
+  }
+};
+
+class Events : public UiFixture {
+ protected:
+  Button* button(Node* parent, const std::string& name, float x, float y, float w, float h, int* clicks) {
+    Node* n = widget(parent, name, x, y, w, h);
+    n->addComponent<Image>();
+    auto* b = n->addComponent<Button>();
+    if (clicks) b->onClick.addListener([clicks] { ++*clicks; });
+    return b;
+  }
+};
+
+TEST_F(Events, TapFiresOnClickOnceWithPressAndRelease) {
+  int clicks = 0, presses = 0, releases = 0;
+  Button* b = button(canvasNode, "B", 100, 100, 200, 80, &clicks);
+  b->onPress.addListener([&] { ++presses; });
+  b->onRelease.addListener([&] { ++releases; });
+  run({[](Input& in) { in.touchBegin(3, Vector2(150, 120)); }});
+  EXPECT_EQ(presses, 1);
+  EXPECT_TRUE(b->isPressed());
+  EXPECT_EQ(clicks, 0);
+  run({nullptr, [](Input& in) { in.touchEnd(3, Vector2(160, 130)); }, nullptr, nullptr});
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(presses, 1);
+  EXPECT_EQ(releases, 1);
+  EXPECT_FALSE(b->isPressed());
+
+  // The mouse works the same way; a press and release inside one frame is a click too.
+  click(Vector2(110, 110));
+  EXPECT_EQ(clicks, 2);
+  run({[](Input& in) {
+    in.mousePress(Vector2(110, 110));
+    in.mouseRelease(Vector2(110, 110));
+  }});
+  EXPECT_EQ(clicks, 3);
+  run({[](Input& in) {
+    in.touchBegin(1, Vector2(110, 110));
+    in.touchEnd(1, Vector2(110, 110));
+  }});
+  EXPECT_EQ(clicks, 4);
+}
+
+TEST_F(Events, ReleaseOutsideIsNoClickButStillARelease) {
+  int clicks = 0, releases = 0;
+  Button* b = button(canvasNode, "B", 100, 100, 200, 80, &clicks);
+  b->onRelease.addListener([&] { ++releases; });
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); }, [](Input& in) { in.touchMove(0, Vector2(600, 600)); },
+       [](Input& in) { in.touchEnd(0, Vector2(600, 600)); }});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_EQ(releases, 1);
+}
+
+TEST_F(Events, NonInteractableButtonIgnoresTapsButCoversWhatIsBehind) {
+  int front = 0, behind = 0;
+  button(canvasNode, "Behind", 100, 100, 200, 80, &behind);
+  Button* b = button(canvasNode, "Front", 100, 100, 200, 80, &front);
+  b->interactable = false;
+  tap(Vector2(150, 120));
+  EXPECT_EQ(front, 0);
+  EXPECT_EQ(behind, 0);
+  EXPECT_TRUE(EventSystem::isPointerOverUI(Vector2(150, 120)));
+  EXPECT_EQ(b->currentTint(), b->disabledColor);
+  b->interactable = true;
+  tap(Vector2(150, 120));
+  EXPECT_EQ(front, 1);
+
+  // Becoming non-interactable during the press: the release comes, the click does not.
+  int releases = 0;
+  b->onRelease.addListener([&] { ++releases; });
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); }});
+  b->interactable = false;
+  run({[](Input& in) { in.touchEnd(0, Vector2(150, 120)); }});
+  EXPECT_EQ(front, 1);
+  EXPECT_EQ(releases, 1);
+}
+
+TEST_F(Events, FrontMostWidgetGetsThePress) {
+  int a = 0, b = 0, child = 0, top = 0;
+  Button* first = button(canvasNode, "A", 0, 0, 300, 300, &a);
+  button(canvasNode, "B", 100, 100, 300, 300, &b);  // later sibling: on top of A where they overlap
+  button(first->node(), "Child", 0, 0, 50, 50, &child);  // child of A: on top of A, below B
+  tap(Vector2(150, 150));
+  tap(Vector2(50, 50));
+  tap(Vector2(20, 20));
+  EXPECT_EQ(a, 1);
+  EXPECT_EQ(b, 1);
+  EXPECT_EQ(child, 1);
+
+  // A second canvas with a higher sort order is in front of the first, whatever the scene order.
+  Node* overlay = Engine::get().root()->addChild("Overlay");
+  overlay->addComponent<Canvas>()->sortOrder = 5;
+  canvas->sortOrder = 0;
+  button(overlay, "Top", 0, 0, 60, 60, &top);
+  tap(Vector2(20, 20));
+  EXPECT_EQ(top, 1);
+  EXPECT_EQ(child, 1);
+  overlay->getComponent<Canvas>()->sortOrder = -1;  // now behind
+  tap(Vector2(20, 20));
+  EXPECT_EQ(child, 2);
+  EXPECT_EQ(top, 1);
+
+  // Inactive nodes and labels (not raycast targets) let the pointer through.
+  first->node()->child(0)->setActive(false);
+  Node* label = widget(canvasNode, "Label", 0, 0, 300, 300);
+  label->addComponent<Text>()->text = "over everything";
+  tap(Vector2(20, 20));
+  EXPECT_EQ(a, 2);
+}
+
+TEST_F(Events, PointerOverUI) {
+  Node* panel = widget(canvasNode, "Panel", 0, 620, 1280, 100);
+  panel->addComponent<Image>()->color = Colors::clear;  // invisible but catches the pointer
+  EXPECT_TRUE(EventSystem::isPointerOverUI(Vector2(640, 700)));
+  EXPECT_FALSE(EventSystem::isPointerOverUI(Vector2(640, 300)));
+  panel->getComponent<Image>()->raycastTarget = false;
+  EXPECT_FALSE(EventSystem::isPointerOverUI(Vector2(640, 700)));
+  panel->getComponent<Image>()->raycastTarget = true;
+  canvasNode->setActive(false);
+  EXPECT_FALSE(EventSystem::isPointerOverUI(Vector2(640, 700)));
+  canvasNode->setActive(true);
+
+  // The current pointer: over the panel, and captured while a press that began there is held.
+  run({[](Input& in) { in.touchBegin(0, Vector2(640, 700)); }});
+  EXPECT_TRUE(EventSystem::pointerOverWidget());
+  run({[](Input& in) { in.touchMove(0, Vector2(640, 100)); }});
+  EXPECT_TRUE(EventSystem::pointerCaptured());
+  EXPECT_TRUE(EventSystem::pointerOverWidget());
+  run({[](Input& in) { in.touchEnd(0, Vector2(640, 100)); }, nullptr});
+  EXPECT_FALSE(EventSystem::pointerCaptured());
+  run({[](Input& in) { in.touchBegin(0, Vector2(640, 100)); }});
+  EXPECT_FALSE(EventSystem::pointerOverWidget());
+  EXPECT_FALSE(EventSystem::pointerCaptured());
+}
+
+TEST_F(Events, OnlyTheFirstFingerWorksWidgets) {
+  int clicks = 0;
+  button(canvasNode, "B", 100, 100, 200, 80, &clicks);
+  // Finger 0 down on the 3D view, then finger 1 taps the button: it belongs to the pinch.
+  run({[](Input& in) { in.touchBegin(0, Vector2(800, 500)); },
+       [](Input& in) { in.touchBegin(1, Vector2(150, 120)); }, [](Input& in) { in.touchEnd(1, Vector2(150, 120)); },
+       [](Input& in) { in.touchEnd(0, Vector2(800, 500)); }, nullptr});
+  EXPECT_EQ(clicks, 0);
+  tap(Vector2(150, 120), 1);
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Events, SliderDragChangesValueAndNotifies) {
+  Node* n = widget(canvasNode, "Slider", 100, 100, 420, 20);
+  auto* s = n->addComponent<Slider>();
+  std::vector<float> seen;
+  s->onValueChanged.addListener([&](float v) { seen.push_back(v); });
+  // Handle radius 10: the handle travels from x = 110 to x = 510.
+  run({[](Input& in) { in.touchBegin(0, Vector2(210, 110)); }});
+  EXPECT_FLOAT_EQ(s->value(), 0.25f);
+  EXPECT_TRUE(EventSystem::pointerCaptured());
+  run({[](Input& in) { in.touchMove(0, Vector2(410, 400)); }});  // vertical drift does not matter
+  EXPECT_FLOAT_EQ(s->value(), 0.75f);
+  run({[](Input& in) { in.touchMove(0, Vector2(900, 400)); }, [](Input& in) { in.touchEnd(0, Vector2(900, 400)); }});
+  EXPECT_FLOAT_EQ(s->value(), 1.0f);
+  EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.75f, 1.0f}));
+  run({nullptr, [](Input& in) { in.touchBegin(0, Vector2(900, 400)); }});
+  EXPECT_FLOAT_EQ(s->value(), 1.0f);  // a press elsewhere does not touch it
+
+  // Range, whole numbers, and setting from code.
+  s->minValue = 0;
+  s->maxValue = 10;
+  s->wholeNumbers = true;
+  s->setValue(3.4f);
+  EXPECT_FLOAT_EQ(s->value(), 3.0f);
+  s->setValue(42);
+  EXPECT_FLOAT_EQ(s->value(), 10.0f);
+  const size_t before = seen.size();
+  s->setValue(10);
+  s->setValueWithoutNotify(2);
+  EXPECT_EQ(seen.size(), before);  // no change, and a change without notification
+  s->interactable = false;
+  run({[](Input& in) { in.touchEnd(0, Vector2(900, 400)); }, [](Input& in) { in.touchBegin(0, Vector2(110, 110)); }});
+  EXPECT_FLOAT_EQ(s->value(), 2.0f);
+}
+
+TEST_F(Events, TogglesAndGroups) {
+  Node* groupNode = widget(canvasNode, "Group", 0, 0, 600, 100);
+  auto* group = groupNode->addComponent<ToggleGroup>();
+  std::vector<Toggle*> t;
+  for (int i = 0; i < 3; ++i) {
+    Node* n = widget(groupNode, "T" + std::to_string(i), 200.0f * i, 0, 100, 100);
+    n->addChild("Check")->setActive(false);
+    auto* tg = n->addComponent<Toggle>();
+    tg->checkmark = "Check";
+    tg->groupPath = "..";
+    t.push_back(tg);
+  }
+  int changes = 0;
+  t[1]->onValueChanged.addListener([&](bool) { ++changes; });
+  frames(1);  // start(): the toggles join their group
+  ASSERT_EQ(group->toggles().size(), 3u);
+  tap(Vector2(50, 50));
+  EXPECT_TRUE(t[0]->isOn());
+  EXPECT_TRUE(t[0]->node()->child(0)->activeSelf());
+  tap(Vector2(250, 50));
+  EXPECT_FALSE(t[0]->isOn());
+  EXPECT_FALSE(t[0]->node()->child(0)->activeSelf());
+  EXPECT_TRUE(t[1]->isOn());
+  tap(Vector2(250, 50));  // the group keeps one on
+  EXPECT_TRUE(t[1]->isOn());
+  EXPECT_EQ(changes, 1);
+  group->allowSwitchOff = true;
+  tap(Vector2(250, 50));
+  EXPECT_FALSE(t[1]->isOn());
+  EXPECT_EQ(changes, 2);
+  // Destroying a toggle leaves the group consistent.
+  t[2]->node()->destroy();
+  EXPECT_EQ(group->toggles().size(), 2u);
+}
+
+TEST_F(Events, DropdownOpensChoosesAndCloses) {
+  Node* n = widget(canvasNode, "DD", 100, 600, 300, 40);
+  n->addComponent<Image>();
+  auto* dd = n->addComponent<Dropdown>();
+  dd->options = {"Sol", "Alpha Centauri", "Sirius"};
+  int chosen = -1, calls = 0;
+  dd->onValueChanged.addListener([&](int v) {
+    chosen = v;
+    ++calls;
+  });
+  frames(1);
+  tap(Vector2(200, 620));
+  ASSERT_TRUE(dd->isExpanded());
+  ASSERT_EQ(dd->rows().size(), 3u);
+  // Rows hang below the dropdown, 40 high each.
+  const Rect row2 = dd->rows()[2]->getComponent<RectTransform>()->screenRect();
+  EXPECT_NEAR(row2.yMax(), 600 - 80, 1e-3f);
+  EXPECT_TRUE(EventSystem::isPointerOverUI(Vector2(1000, 100)));  // the list's blocker covers the screen
+  tap(row2.center());
+  EXPECT_EQ(chosen, 2);
+  EXPECT_EQ(calls, 1);
+  EXPECT_FALSE(dd->isExpanded());
+  frames(1);
+  EXPECT_FALSE(EventSystem::isPointerOverUI(Vector2(1000, 100)));
+
+  // A click beside the list closes it without a change; a row whose toggle is locked cannot be chosen.
+  tap(Vector2(200, 620));
+  ASSERT_TRUE(dd->isExpanded());
+  tap(Vector2(1000, 100));
+  EXPECT_FALSE(dd->isExpanded());
+  tap(Vector2(200, 620));
+  dd->rows()[0]->getComponent<Toggle>()->interactable = false;
+  const Vector2 row0 = dd->rows()[0]->getComponent<RectTransform>()->screenRect().center();
+  tap(row0);
+  EXPECT_TRUE(dd->isExpanded());
+  EXPECT_EQ(dd->value(), 2);
+
+  // Not interactable: no list.
+  tap(Vector2(1000, 100));
+  dd->interactable = false;
+  tap(Vector2(200, 620));
+  EXPECT_FALSE(dd->isExpanded());
+  dd->setValue(7);
+  EXPECT_EQ(dd->value(), 2);  // clamped to the last option: no change
+  EXPECT_EQ(calls, 1);
+}
+
+TEST_F(Events, DropdownRowsFromATemplateWakeWithTheirText) {
+  Node* n = nullptr;
+  Node* tmpl = nullptr;
+  Dropdown* dd = nullptr;
+  {
+    Engine::DeferAwake asSceneLoad;  // wakes parents first, as a loaded scene does
+    n = widget(canvasNode, "DD", 100, 600, 300, 40);
+    dd = n->addComponent<Dropdown>();
+    dd->itemTemplate = "Template";
+    dd->itemText = "Name";
+    dd->options = {"A", "B"};
+    tmpl = widget(n, "Template", 0, 0, 300, 30);
+    tmpl->addComponent<Probe>();
+    widget(tmpl, "Name", 0, 0, 300, 30)->addComponent<Text>()->text = "placeholder";
+  }
+  frames(1);
+  EXPECT_FALSE(tmpl->activeSelf());
+  dd->show();
+  ASSERT_EQ(dd->rows().size(), 2u);
+  EXPECT_EQ(dd->rows()[1]->getComponent<Probe>()->seen, "B");
+  EXPECT_NEAR(dd->rows()[1]->getComponent<RectTransform>()->screenRect().height, 30, 1e-3f);
+  // Destroying the dropdown while open takes its list along.
+  n->destroy();
+  frames(1);
+  EXPECT_FALSE(EventSystem::isPointerOverUI(Vector2(1000, 100)));
+}
+
+TEST_F(Events, DragInAScrollListScrollsInsteadOfClicking) {
+  Node* view = widget(canvasNode, "View", 0, 0, 300, 200);
+  auto* scroll = view->addComponent<ScrollRect>();
+  Node* content = view->addChild("Content");
+  auto* crt = content->addComponent<RectTransform>();
+  crt->anchorMin = Vector2(0, 1);
+  crt->anchorMax = Vector2(1, 1);
+  crt->pivot = Vector2(0.5f, 1);
+  crt->sizeDelta = Vector2(0, 500);
+  int clicks = 0;
+  Button* b = button(content, "Row", 0, 0, 300, 500, &clicks);
+  auto* brt = b->node()->getComponent<RectTransform>();
+  brt->anchoredPosition = Vector2(0, 0);
+  EXPECT_FLOAT_EQ(scroll->maxScroll(), 300);
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 50)); }, [](Input& in) { in.touchMove(0, Vector2(150, 150)); },
+       [](Input& in) { in.touchEnd(0, Vector2(150, 150)); }});
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(b->isPressed());
+  EXPECT_NEAR(scroll->scrollPosition(), 100, 1e-3f);
+  scroll->setScrollPosition(1e6f);
+  EXPECT_FLOAT_EQ(scroll->scrollPosition(), 300);
+  // Content outside the view is clipped: not hit above the view.
+  EXPECT_FALSE(EventSystem::isPointerOverUI(Vector2(150, 250)));
+  tap(Vector2(150, 100));
+  EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Events, DestroyingAPressedButtonIsSafe) {
+  int releases = 0;
+  Button* b = button(canvasNode, "B", 100, 100, 200, 80, nullptr);
+  b->onRelease.addListener([&] { ++releases; });
+  b->onClick.addListener([b] { b->node()->destroy(); });
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); }});
+  run({[](Input& in) { in.touchEnd(0, Vector2(150, 120)); }, nullptr});
+  EXPECT_EQ(canvasNode->childCount(), 0);
+  EXPECT_EQ(releases, 1);
+  // Pressed, then destroyed before the release.
+  b = button(canvasNode, "B2", 100, 100, 200, 80, nullptr);
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); }});
+  b->node()->destroy();
+  run({[](Input& in) { in.touchEnd(0, Vector2(150, 120)); }, nullptr});
+  EXPECT_EQ(EventSystem::pressedSelectable(), nullptr);
+}
+
+}  // namespace
