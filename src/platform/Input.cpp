@@ -36,7 +36,8 @@ void Input::touchBegin(int id, Vector2 pos) {
 
 void Input::touchMove(int id, Vector2 pos) {
   Touch* t = findTouch(id);
-  if (!t) return;
+  // A finger that lifted this frame stays Ended until the next frame.
+  if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) return;
   t->deltaPosition += pos - t->position;
   t->position = pos;
   if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;

@@ -124,3 +124,37 @@ TEST(ScriptedEventsTest, ReadsAFile) {
   EXPECT_EQ(s.lastFrame(), 3);
   EXPECT_THROW(ScriptedEvents::parseFile(dir.path() + "/missing.json"), ScriptError);
 }
+
+TEST(InputTest, TouchPhasesAndDeltas) {
+  Input in;
+  in.touchBegin(0, Vector2(10, 10));
+  in.touchMove(0, Vector2(12, 10));  // moved in the frame it began: still Began
+  ASSERT_EQ(in.touchCount(), 1);
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Began);
+  in.beginFrame();
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Stationary);
+  EXPECT_EQ(in.getTouch(0).deltaPosition, Vector2(0.0f));
+  in.touchMove(0, Vector2(15, 10));
+  in.touchMove(0, Vector2(20, 12));
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(in.getTouch(0).deltaPosition, Vector2(8, 2));  // summed over the frame
+  in.beginFrame();
+  in.touchEnd(0, Vector2(20, 12));
+  in.touchMove(0, Vector2(30, 30));  // late move after lifting: ignored
+  EXPECT_EQ(in.getTouch(0).phase, TouchPhase::Ended);
+  EXPECT_EQ(in.getTouch(0).position, Vector2(20, 12));
+  in.beginFrame();
+  EXPECT_EQ(in.touchCount(), 0);
+  in.touchMove(5, Vector2(1, 1));  // unknown finger
+  EXPECT_EQ(in.touchCount(), 0);
+
+  in.keyPress(Key::W);
+  in.keyPress(Key::W);  // auto-repeat: one press edge
+  EXPECT_TRUE(in.keyDown(Key::W));
+  in.beginFrame();
+  EXPECT_FALSE(in.keyDown(Key::W));
+  EXPECT_TRUE(in.key(Key::W));
+  in.keyRelease(Key::W);
+  EXPECT_TRUE(in.keyUp(Key::W));
+  EXPECT_FALSE(in.key(Key::W));
+}
