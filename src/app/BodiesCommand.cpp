@@ -52,16 +52,16 @@ int runBodies(const std::vector<std::string>& argv) {
     return 0;
   }
 
-  std::printf("%-4s %-4s %-4s %-4s %-11s %-24s %-16s %12s %12s %12s %12s %9s %8s %9s\n", "sys", "star", "plan",
-              "moon", "type", "name", "display", "mass_kg", "radius_m", "hill_m", "realHill_m", "lum", "absMag",
-              "g_m/s2");
+  // The displayed (Chinese) name goes last: column widths count bytes, not glyphs.
+  std::printf("%-4s %-4s %-4s %-4s %-11s %-24s %12s %12s %12s %12s %9s %8s %9s  %s\n", "sys", "star", "plan", "moon",
+              "type", "name", "mass_kg", "radius_m", "hill_m", "realHill_m", "lum", "absMag", "g_m/s2", "display");
   forEachBody([](SpaceObject* so) {
-    std::printf("%-4d %-4d %-4d %-4d %-11s %-24s %-16s %12.5g %12.5g %12.5g %12.5g %9.4g %8.3f %9.4g\n",
+    std::printf("%-4d %-4d %-4d %-4d %-11s %-24s %12.5g %12.5g %12.5g %12.5g %9.4g %8.3f %9.4g  %s\n",
                 so->solarSystemIndex(), so->starIndex(), so->planetIndex(), so->satelliteIndex(),
-                toString(so->objectType), so->englishName().c_str(), so->displayName().c_str(),
-                static_cast<double>(so->mass), static_cast<double>(so->radius), so->hillSphereRadius,
-                so->realHillSphereRadius, static_cast<double>(so->luminosity),
-                static_cast<double>(so->absoluteMagnitude), static_cast<double>(so->surfaceGravity));
+                toString(so->objectType), so->englishName().c_str(), static_cast<double>(so->mass),
+                static_cast<double>(so->radius), so->hillSphereRadius, so->realHillSphereRadius,
+                static_cast<double>(so->luminosity), static_cast<double>(so->absoluteMagnitude),
+                static_cast<double>(so->surfaceGravity), so->displayName().c_str());
   });
   return 0;
 }

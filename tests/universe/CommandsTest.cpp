@@ -1,0 +1,109 @@
+// The bodies and positions commands, run as the built program on the test
+// universe.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+#include <nlohmann/json.hpp>
+#include <sys/wait.h>
+
+#include "UniverseFixture.h"
+#include "platform/Node.h"
+#include "universe/SpaceObject.h"
+
+namespace {
+struct CommandRun {
+  int status = -1;
+  std::string out;
+};
+
+CommandRun run(const std::string& args) {
+  const std::string cmd = std::string("COSMO_DATA_DIR=") + kFixtureDataDir + " " + COSMO_BINARY + " " + args + " 2>&1";
+  CommandRun r;
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  const int st = pclose(p);
+  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+  return r;
+}
+}  // namespace
+
+TEST(BodiesCommand, ListsEveryBodyInLoadOrderWithDerivedValues) {
+  CommandRun r = run("bodies --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto j = nlohmann::json::parse(r.out);
+  const auto& b = j.at("bodies");
+  ASSERT_EQ(b.size(), 14u);
+  const char* order[] = {"Solar System", "Sun",      "Mercury", "Venus", "Earth", "Moon",  "Binary",
+                         "Binary A",     "A b",      "Binary B", "B b",  "B b I", "B c",   "Circumbinary"};
+  for (size_t i = 0; i < 14; ++i) EXPECT_EQ(b[i].at("name"), order[i]);
+  EXPECT_EQ(b[1].at("display"), "太阳");
+  EXPECT_EQ(b[1].at("type"), "STAR");
+  EXPECT_DOUBLE_EQ(b[1].at("mass").get<double>(), static_cast<double>(1.9891e30f));
+  EXPECT_DOUBLE_EQ(b[1].at("luminosity").get<double>(), 1.0);
+  EXPECT_EQ(b[4].at("display"), "地球");
+  EXPECT_NEAR(b[4].at("surfaceGravity").get<double>(), 9.81, 0.05);
+  const auto& circ = b[13];
+  EXPECT_EQ(circ.at("system"), 1);
+  EXPECT_EQ(circ.at("star"), -1);
+  EXPECT_EQ(circ.at("planet"), 0);
+  EXPECT_EQ(circ.at("moon"), -1);
+
+  CommandRun text = run("bodies");
+  EXPECT_EQ(text.status, 0);
+  EXPECT_NE(text.out.find("Circumbinary"), std::string::npos);
+}
+
+TEST_F(UniverseFixture, PositionsCommandMatchesThePerFramePositioning) {
+  const std::string date = "2026-12-23T00:00:00Z";
+  CommandRun r = run("positions --date " + date + " --json");
+  ASSERT_EQ(r.status, 0) << r.out;
+  const auto j = nlohmann::json::parse(r.out);
+  EXPECT_EQ(j.at("date"), date);
+
+  Globals.timeMs = DateTime::parseIso(date).value->ticks / 10000;
+  forEachBody([](SpaceObject* so) { so->updatePosition(); });
+  size_t i = 0;
+  forEachBody([&](SpaceObject* so) {
+    ASSERT_LT(i, j.at("bodies").size());
+    const auto& e = j.at("bodies")[i++];
+    EXPECT_EQ(e.at("name"), so->englishName());
+    const Vector3 p = so->node()->localPosition();
+    for (int k = 0; k < 3; ++k) EXPECT_EQ(e.at("position")[k].get<double>(), static_cast<double>(p[k])) << e.at("name");
+  });
+  EXPECT_EQ(i, j.at("bodies").size());
+  // The Moon is where its orbit puts it around the Earth.
+  const float dist = glm::length(body(0, 0, 2, 0)->node()->localPosition() - Universe::earth->node()->localPosition());
+  EXPECT_GT(dist, 3.844e8f * (1 - 0.0549f) * 0.999f);
+  EXPECT_LT(dist, 3.844e8f * (1 + 0.0549f) * 1.001f);
+}
+
+TEST(PositionsCommand, BadDatesAreUsageErrors) {
+  for (const char* args : {"positions --date 2026-13-01", "positions --date 10000-01-01T00:00:00Z",
+                           "positions --date yesterday", "positions", "positions --date"}) {
+    CommandRun r = run(args);
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+    EXPECT_NE(r.out.find("date"), std::string::npos) << args << "\n" << r.out;
+  }
+  CommandRun ok = run("positions --date 0001-01-01");
+  EXPECT_EQ(ok.status, 0) << ok.out;
+}
+
+TEST(PositionsCommand, MissingDataIsAnErrorNamingTheFile) {
+  const std::string cmd = std::string("COSMO_DATA_DIR=/nonexistent ") + COSMO_BINARY + " bodies 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string out;
+  std::array<char, 1024> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+  const int st = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(st), 1);
+  EXPECT_NE(out.find("universe.json"), std::string::npos) << out;
+}
