@@ -1,0 +1,224 @@
+// Pixel tests of the OpenGL backend, offscreen (EGL surfaceless, no display).
+// They skip with a message when no OpenGL 3.3 context can be created.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/Engine.h"
+#include "platform/GLBackend.h"
+#include "platform/Lines.h"
+#include "platform/Node.h"
+#include "platform/Render.h"
+#include "platform/SceneLoader.h"
+#include "platform/ScriptedEvents.h"
+#include "platform/Text.h"
+
+namespace {
+struct Rgb {
+  int r, g, b;
+};
+
+class GlPixels : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    GLBackendOptions o;
+    o.offscreen = true;
+    o.width = 640;
+    o.height = 360;
+    std::string error;
+    auto b = GLBackend::create(o, error);
+    if (!b) GTEST_SKIP() << "no OpenGL offscreen: " << error;
+    gl = b.get();
+    Engine& e = Engine::reset(std::move(b));
+    e.setScreenSize(640, 360);
+    e.useFixedTimeStep(1.0f / 60.0f);
+  }
+  void TearDown() override { Engine::reset(); }
+
+  void frames(int n) {
+    for (int i = 0; i < n; ++i) Engine::get().runFrame();
+    ASSERT_TRUE(gl->readPixels(px));
+  }
+  Rgb at(int x, int y) const {  // bottom-left origin
+    x = std::clamp(x, 0, gl->width() - 1);
+    y = std::clamp(y, 0, gl->height() - 1);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(gl->width()) + static_cast<size_t>(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+  Rgb at(const Vector3& screen) const {
+    return at(static_cast<int>(std::lround(screen.x)), static_cast<int>(std::lround(screen.y)));
+  }
+  // Count of pixels in a box (bottom-left origin) that pass `pred`.
+  template <class P>
+  int count(int x0, int y0, int x1, int y1, P pred) const {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) n += pred(at(x, y));
+    return n;
+  }
+  Node* ball(const char* name, Vector3 pos, float diameter, Color c, const char* shader = "unlit") {
+    Node* n = Engine::get().root()->addChild(name);
+    n->setPosition(pos);
+    n->setLocalScale(diameter);
+    auto* mr = n->addComponent<MeshRenderer>();
+    mr->material.color = c;
+    mr->material.shader = shader;
+    return n;
+  }
+
+  GLBackend* gl = nullptr;
+  std::vector<unsigned char> px;
+};
+
+TEST_F(GlPixels, LogDepthKeepsNearAndFarBodiesInOrder) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  Camera* cam = camNode->addComponent<Camera>();
+  cam->nearClip = 0.01f;
+  cam->farClip = 1e30f;
+  // Added near first, so a broken depth test would let the far ones paint over it.
+  ball("near", {0, 0, 1}, 0.2f, Colors::red);           // 0.1 units, 1 unit away
+  ball("far", {0, 0, 1e9f}, 6e8f, Colors::green);       // a planet-sized sphere 1e9 away
+  ball("very far", {0, 0, 1e15f}, 1.2e15f, Colors::blue);  // behind both, 1e15 away
+  frames(1);
+  const Vector3 c = cam->worldToScreenPoint({0, 0, 1});
+  const Rgb centre = at(c);
+  EXPECT_GT(centre.r, 200);
+  EXPECT_LT(centre.g, 40);
+  // At 0.2 rad off axis only the far sphere (0.3 rad) covers the view; at 0.45 rad the very far one.
+  const Rgb mid = at(cam->worldToScreenPoint({0, std::tan(0.2f), 1}));
+  EXPECT_GT(mid.g, 200);
+  EXPECT_LT(mid.r, 40);
+  const Rgb out = at(cam->worldToScreenPoint({0, std::tan(0.45f), 1}));
+  EXPECT_GT(out.b, 200);
+  EXPECT_LT(out.g, 40);
+}
+
+TEST_F(GlPixels, LitSphereIsBrightTowardsTheLightAndDarkAway) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  Camera* cam = camNode->addComponent<Camera>();
+  camNode->setPosition({0, 0, -10});
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition({1e9f, 0, 0});  // far away: a light at the centre of a star
+  auto* light = sun->addComponent<Light>();
+  light->range = 2e9f;
+  ball("planet", {0, 0, 0}, 4, Colors::white, "lit");
+  frames(1);
+  const Rgb lit = at(cam->worldToScreenPoint({1.6f, 0, -1}));
+  const Rgb dark = at(cam->worldToScreenPoint({-1.6f, 0, -1}));
+  EXPECT_GT(lit.r, 150);
+  EXPECT_LT(dark.r, 25);
+  // Out of range: unlit (only the faint ambient).
+  light->range = 1e8f;
+  frames(1);
+  EXPECT_LT(at(cam->worldToScreenPoint({1.6f, 0, -1})).r, 25);
+}
+
+TEST_F(GlPixels, LinesInNodeFrameAndOnScreen) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  Camera* cam = camNode->addComponent<Camera>();
+  Node* frame = Engine::get().root()->addChild("frame");
+  frame->setPosition({0, 0, 10});
+  frame->setLocalScale(2);
+  VectorLine world("world", {{-1, 0, 0}, {1, 0, 0}}, Colors::green, 4);
+  world.attachTo(frame);
+  world.draw();
+  VectorLine behind("crossing the eye", {{0.5f, 1, -5}, {0.5f, 1, 20}}, Colors::red, 3);
+  behind.draw();
+  VectorLine screen("screen", {{20, 20, 0}, {200, 20, 0}}, Colors::blue, 6);
+  screen.screenSpace = true;
+  screen.draw();
+  VectorLine hidden("inactive", {{0, -1, 10}, {0, 1, 10}}, Colors::white, 8);
+  hidden.draw();
+  hidden.active = false;
+  frames(1);
+  // Local (±1, 0, 0) scaled by 2 around (0, 0, 10): world x from -2 to 2.
+  EXPECT_GT(at(cam->worldToScreenPoint({1.5f, 0, 10})).g, 200);
+  EXPECT_LT(at(cam->worldToScreenPoint({2.5f, 0, 10})).g, 30);
+  EXPECT_GT(at(cam->worldToScreenPoint({0.5f, 1, 8})).r, 200);
+  EXPECT_GT(at(100, 20).b, 200);
+  EXPECT_LT(at(100, 30).b, 30);  // 6 px wide: 3 px each side
+  EXPECT_LT(at(cam->worldToScreenPoint({0, 0.5f, 10})).r, 30);
+}
+
+class DemoScene : public GlPixels {};
+
+TEST_F(DemoScene, LitSphereLabelLineAndButtonTap) {
+  SceneLoader loader;
+  Engine& e = Engine::get();
+  e.setScene(loader.loadFile("demo/demo.json"));
+  // Tap the button (bottom-right corner) in image coordinates.
+  static ScriptedEvents script;
+  script = ScriptedEvents::parseText(R"([{"frame": 1, "type": "tap", "x": 560, "y": 300}])", "tap");
+  script.install(e);
+  Node* root = e.root();
+  Camera* cam = root->find("Main Camera")->getComponent<Camera>();
+  Text* status = root->find("Canvas/Status")->getComponent<Text>();
+  ASSERT_NE(status, nullptr);
+  EXPECT_EQ(status->text, "请点击按钮");
+  frames(4);
+  EXPECT_EQ(status->text, "按钮已点击");
+
+  // Earth: radius 2 at the origin, the Sun to the left.
+  const Rgb lit = at(cam->worldToScreenPoint({-1.6f, 0, -1}));
+  const Rgb dark = at(cam->worldToScreenPoint({1.6f, 0, -1}));
+  EXPECT_GT(lit.b, 120);
+  EXPECT_LT(dark.b, 30);
+  // The line passes (0, -3.6, 0): a yellow pixel within a pixel of it.
+  const Vector3 l = cam->worldToScreenPoint({0, -3.6f, 0});
+  const int yellow = count(static_cast<int>(l.x) - 1, static_cast<int>(l.y) - 2, static_cast<int>(l.x) + 1,
+                           static_cast<int>(l.y) + 2, [](Rgb p) { return p.r > 150 && p.g > 100 && p.b < 90; });
+  EXPECT_GT(yellow, 0);
+  // The label hangs below its anchor point under the Earth: white text pixels.
+  const Vector3 a = cam->worldToScreenPoint(root->find("Earth/Label")->position());
+  const int white = count(static_cast<int>(a.x) - 30, static_cast<int>(a.y) - 30, static_cast<int>(a.x) + 30,
+                          static_cast<int>(a.y), [](Rgb p) { return p.r > 180 && p.g > 180 && p.b > 180; });
+  EXPECT_GT(white, 20);
+  // Nothing white above the anchor (the text is below it, anchored at its top).
+  EXPECT_EQ(count(static_cast<int>(a.x) - 30, static_cast<int>(a.y) + 4, static_cast<int>(a.x) + 30,
+                  static_cast<int>(a.y) + 10, [](Rgb p) { return p.r > 180 && p.g > 180 && p.b > 180; }),
+            0);
+}
+
+// ---- the command line, as a user runs it
+
+int run(const std::string& args, std::string* output = nullptr) {
+  const std::string out = testing::TempDir() + "cosmo_render_cli.txt";
+  const std::string cmd = std::string(COSMO_BINARY) + " " + args + " >" + out + " 2>&1";
+  const int rc = std::system(cmd.c_str());
+  if (output) {
+    std::ifstream in(out);
+    output->assign(std::istreambuf_iterator<char>(in), {});
+  }
+  return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+}
+
+TEST(RenderCommand, WritesPngAndReportsFps) {
+  const std::string png = testing::TempDir() + "cosmo_render_demo.png";
+  std::remove(png.c_str());
+  std::string text;
+  const int rc = run("render --scene demo/demo.json --frames 12 --width 320 --height 200 --fps --out " + png, &text);
+  if (rc == 1 && text.find("cannot render offscreen") != std::string::npos) GTEST_SKIP() << text;
+  ASSERT_EQ(rc, 0) << text;
+  EXPECT_NE(text.find("fps: "), std::string::npos) << text;
+  std::ifstream in(png, std::ios::binary);
+  char sig[8] = {};
+  in.read(sig, 8);
+  EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
+
+TEST(RenderCommand, BadArgumentsAndFiles) {
+  std::string text;
+  EXPECT_EQ(run("render --frobnicate", &text), 2);
+  EXPECT_NE(text.find("usage"), std::string::npos) << text;
+  EXPECT_EQ(run("render --frames 0 --scene demo/demo.json", &text), 2);
+  EXPECT_NE(text.find("--frames"), std::string::npos) << text;
+  EXPECT_EQ(run("render --distance 5", &text), 2);
+  const int rc = run("render --scene demo/no_such_scene.json", &text);
+  if (text.find("cannot render offscreen") != std::string::npos) GTEST_SKIP() << text;
+  EXPECT_EQ(rc, 1);
+  EXPECT_NE(text.find("no_such_scene.json"), std::string::npos) << text;
+}
+}  // namespace
