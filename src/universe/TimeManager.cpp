@@ -118,14 +118,40 @@ DateTime TimeManager::lightDelayedDate(DateTime date, double distance) {
 
 void TimeManager::calculateLocalTime() { calculateLocalTime(cameraTarget()); }
 
+bool (*TimeManager::describeCraft)(const SpaceObject*, CraftPath&) = nullptr;
+
+double TimeManager::craftDistanceFromEarth(const CraftPath& p, Vector3 earth) {
+  const glm::dvec3 e(earth);
+  switch (p.kind) {
+    case CraftPath::Kind::NearEarthFrame:
+      return glm::length(e);
+    case CraftPath::Kind::FreeFlight:
+      return glm::length(glm::dvec3(p.parent) - e + p.offset);
+    case CraftPath::Kind::InterstellarLeg:
+      break;
+  }
+  const double r = p.legDistance;
+  const double fromOrigin = glm::length(glm::dvec3(p.origin) - e);
+  const double fromDestination = glm::length(glm::dvec3(p.destination) - e);
+  if (p.originSystem == 0) return p.drawnFromOrigin ? fromOrigin + r : fromDestination - r;
+  if (p.destinationSystem == 0) return p.drawnFromOrigin ? fromOrigin - r : fromDestination + r;
+  // Between two other systems the Solar System is off the line: place the
+  // craft on it and measure directly.
+  const glm::dvec3 b(p.drawnFromOrigin ? p.origin : p.destination);
+  const glm::dvec3 other(p.drawnFromOrigin ? p.destination : p.origin);
+  const glm::dvec3 along = other - b;
+  const double len = glm::length(along);
+  const glm::dvec3 x = len > 0.0 ? b + along / len * r : b;
+  return glm::length(x - e);
+}
+
 void TimeManager::calculateLocalTime(const SpaceObject* target) {
   if (!target) return;
+  // The universe frame has its origin at the camera target, so the Earth's
+  // local position is the target's offset from the Earth.
   const Vector3 earth = Universe::earth && Universe::earth->node() ? Universe::earth->node()->localPosition()
                                                                    : Vector3(0.0f);
-  // The universe frame has its origin at the camera target, so the Earth's
-  // local position is the target's offset from the Earth. Spacecraft are
-  // measured the same way from their own node until their flight records
-  // give a finer position.
-  const double d = glm::length(earth);
-  Globals.localDate = lightDelayedDate(Globals.date, d);
+  CraftPath path;
+  if (target->objectType == spaceObjectType::SPACESHIP && describeCraft) describeCraft(target, path);
+  Globals.localDate = lightDelayedDate(Globals.date, craftDistanceFromEarth(path, earth));
 }

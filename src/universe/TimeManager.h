@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "platform/Component.h"
+#include "platform/Math.h"
 #include "universe/DateTime.h"
 
 class SpaceObject;
@@ -39,6 +40,29 @@ class TimeManager : public ComponentOf<TimeManager> {
   // Nothing happens when the camera has no target.
   void calculateLocalTime();
   void calculateLocalTime(const SpaceObject* target);
+
+  // Where a spacecraft target is, as far as the light time to the Earth needs
+  // it. Positions are local positions in the universe frame (origin at the
+  // camera target), metres.
+  struct CraftPath {
+    enum class Kind {
+      NearEarthFrame,  // on a mission without a straight leg: measured like a body
+      FreeFlight,      // hand-flown around `parent` at offset `offset`
+      InterstellarLeg  // on a straight leg between two star systems
+    };
+    Kind kind = Kind::NearEarthFrame;
+    Vector3 parent{0.0f};
+    glm::dvec3 offset{0.0};
+    Vector3 origin{0.0f}, destination{0.0f};
+    int originSystem = 0, destinationSystem = 0;
+    bool drawnFromOrigin = true;  // the leg's distance counts from the origin (else from the destination)
+    double legDistance = 0.0;     // current distance from the end it is drawn from
+  };
+  // Distance (m) of a spacecraft from the Earth at local position `earth`.
+  static double craftDistanceFromEarth(const CraftPath& path, Vector3 earth);
+  // Filled by the spacecraft code for its records; false when it has none for
+  // the body (then the craft is measured like a body).
+  static bool (*describeCraft)(const SpaceObject* craft, CraftPath& path);
 
   // `date` minus the light time over `distance` metres, in whole milliseconds,
   // never before the smallest date.

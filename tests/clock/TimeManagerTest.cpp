@@ -176,6 +176,18 @@ TEST_F(ClockTest, LocalTimeIsTheDateSeenFromTheEarth) {
   clock.calculateLocalTime(nullptr);  // no target: nothing changes
   EXPECT_EQ(Globals.date - Globals.localDate, DateTime::TicksPerSecond);
 
+  // A spacecraft is measured along the path its flight record describes.
+  SpaceObject craft;
+  craft.objectType = spaceObjectType::SPACESHIP;
+  TimeManager::describeCraft = [](const SpaceObject*, TimeManager::CraftPath& p) {
+    p.kind = TimeManager::CraftPath::Kind::FreeFlight;
+    p.parent = Vector3(299792448.0f * 2.0f, 0.0f, 0.0f);  // one light second beyond the Earth
+    return true;
+  };
+  clock.calculateLocalTime(&craft);
+  TimeManager::describeCraft = nullptr;
+  EXPECT_EQ(Globals.date - Globals.localDate, DateTime::TicksPerSecond);
+
   // Light time is cut to whole milliseconds.
   EXPECT_EQ(Globals.date - TimeManager::lightDelayedDate(Globals.date, 299792.448 * 1.9999), 10000);
   // Beyond the start of the calendar the first date is shown.
@@ -214,4 +226,41 @@ TEST(TimeScaleLadder, StepsUpAndDown) {
   }
   EXPECT_EQ(Globals.timeScale, 900000000);
   EXPECT_EQ(steps - 1, 80);
+}
+
+TEST(CraftLightPath, DistanceFromTheEarthForEachKindOfFlight) {
+  using Path = TimeManager::CraftPath;
+  const Vector3 earth(3.0f, 0.0f, 4.0f);  // 5 m from the target
+  struct Case {
+    const char* what;
+    Path path;
+    double expected;
+  };
+  auto leg = [](int os, int ds, bool fromOrigin) {
+    Path p;
+    p.kind = Path::Kind::InterstellarLeg;
+    p.origin = Vector3(3.0f, 0.0f, 104.0f);         // 100 m from the Earth
+    p.destination = Vector3(3.0f, 0.0f, -1996.0f);  // 2000 m from the Earth, the other way
+    p.originSystem = os;
+    p.destinationSystem = ds;
+    p.drawnFromOrigin = fromOrigin;
+    p.legDistance = 10.0;
+    return p;
+  };
+  Path free;
+  free.kind = Path::Kind::FreeFlight;
+  free.parent = Vector3(3.0f, 0.0f, 14.0f);  // parent 10 m beyond the Earth along z
+  free.offset = glm::dvec3(0.0, 0.0, 20.0);
+  const Case cases[] = {
+      {"mission craft", Path{}, 5.0},
+      {"free flight", free, 30.0},
+      {"from the Solar System, counted from it", leg(0, 3, true), 110.0},
+      {"from the Solar System, counted from the far end", leg(0, 3, false), 1990.0},
+      {"to the Solar System, counted from it", leg(3, 0, false), 2010.0},
+      {"to the Solar System, counted from the far end", leg(3, 0, true), 90.0},
+      {"between two other systems", leg(2, 3, true), 90.0},  // 10 m from the origin towards the destination
+  };
+  for (const Case& c : cases) {
+    EXPECT_NEAR(TimeManager::craftDistanceFromEarth(c.path, earth), c.expected, 1e-9) << c.what;
+  }
 }
