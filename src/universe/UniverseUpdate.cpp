@@ -264,7 +264,11 @@ void Universe::centerAroundPosition(Vector3 targetPosition) {
 void Universe::centerAroundTarget(Node* target) {
   if (!target) return;
   centerAroundPosition(target->localPosition());
-  target->setPosition(Vector3(0.0f));
+  // The universe node and its parent sit at the world origin, so the world
+  // origin is the local origin. Going through the world-to-local matrix would
+  // fail at galaxy scales: the inverse of a scale of 1e-19 underflows in single
+  // precision and turns every position into NaN.
+  target->setLocalPosition(Vector3(0.0f));
 }
 
 // ---------------------------------------------------------------- orbit lines

@@ -195,7 +195,8 @@ class World : public ::testing::Test {
     Globals.Scale = static_cast<float>(raw / metres);
     cam().zoom(1);
     Globals.movingCamera = false;
-    frames(1);
+    // The bodies read the camera distance of the previous frame.
+    frames(2);
   }
   static std::vector<std::function<void(Input&)>>& pending() {
     static std::vector<std::function<void(Input&)>> p;
