@@ -187,6 +187,7 @@ void SpaceObject::init(int16_t ss, int16_t s, int16_t p, int16_t m) {
 
   surfaceObject = self->child(0);
   surfaceComponent = surfaceObject ? surfaceObject->getComponent<SpaceSurface>() : nullptr;
+  surfaceCollider_ = surfaceObject ? surfaceObject->getComponent<SphereCollider>() : nullptr;
   if (surfaceComponent) surfaceComponent->init(this);
 
   setTranslationW(translationPeriod);
@@ -351,10 +352,7 @@ void SpaceObject::updatePosition() {
   }
 
   if (objectType == spaceObjectType::PLANET || objectType == spaceObjectType::SATELLITE) {
-    if (surfaceObject) {
-      if (auto* collider = surfaceObject->getComponent<SphereCollider>())
-        collider->setEnabled(d / radius <= 200.0f);
-    }
+    if (surfaceCollider_) surfaceCollider_->setEnabled(d / radius <= 200.0f);
   }
 
   if (objectType == spaceObjectType::STAR && d < kStarMagnitudeRange) {

@@ -175,4 +175,8 @@ class SpaceObject : public ComponentOf<SpaceObject> {
   // from the main camera, for every other body the camera's distance to its
   // target. Infinite when there is no camera (headless tools).
   float referenceDistance() const;
+
+ private:
+  // Touch collider of the surface of a planet or moon, looked up once in init.
+  SphereCollider* surfaceCollider_ = nullptr;
 };

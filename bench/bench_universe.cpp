@@ -1,0 +1,65 @@
+// Per-frame positioning of every body of every system (stars, planets, moons)
+// at true scale, as the universe update does it for the bodies it selects.
+// Reported per body: the figure that matters when more bodies are added.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/Engine.h"
+#include "universe/Globals.h"
+#include "universe/SpaceObject.h"
+#include "universe/Universe.h"
+#include "universe/UniverseCamera.h"
+#include "universe/UniverseScene.h"
+
+namespace {
+
+bool loadOnce(std::vector<SpaceObject*>& bodies) {
+  static bool loaded = false;
+  static std::vector<SpaceObject*> cached;
+  if (!loaded) {
+    Engine::reset();
+    resetGlobals();
+    std::string error;
+    if (!loadUniverseScene(error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return false;
+    }
+    forEachBody([](SpaceObject* so) {
+      if (so->objectType != spaceObjectType::STAR_SYSTEM) cached.push_back(so);
+    });
+    loaded = true;
+  }
+  bodies = cached;
+  return true;
+}
+
+// `state.range(0)` selects the camera: 0 none (no orbit lines), 1 near the
+// Earth (the lines of the Solar System pass the visibility rules and are updated).
+void positionAllBodies(benchmark::State& state) {
+  std::vector<SpaceObject*> bodies;
+  if (!loadOnce(bodies)) {
+    state.SkipWithError("universe scene did not load");
+    return;
+  }
+  if (state.range(0) == 1) UniverseCamera::pin(Universe::earth, 1e11f);
+  else UniverseCamera::unpin();
+  int64_t t = DateTime(2026, 12, 23).ticks / 10000;
+  for (auto _ : state) {
+    Globals.timeMs = t;
+    for (SpaceObject* so : bodies) so->updatePosition();
+    t += 16;  // one frame at real time
+    benchmark::ClobberMemory();
+  }
+  UniverseCamera::unpin();
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(bodies.size()));
+  state.counters["bodies"] = static_cast<double>(bodies.size());
+  state.counters["ns_per_body"] = benchmark::Counter(static_cast<double>(state.iterations()) * bodies.size(),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+}  // namespace
+
+BENCHMARK(positionAllBodies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
