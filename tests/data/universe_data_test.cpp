@@ -3,6 +3,7 @@
 // planets where the sky actually has them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
@@ -223,6 +224,28 @@ TEST_F(UniverseData, MoonOrbitsAboutFiveDegreesFromTheEcliptic) {
     maxLat = std::max(maxLat, std::asin(p.y / std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z)) * 180.0 / kPi);
   }
   EXPECT_NEAR(maxLat, 5.145, 0.05);
+}
+
+// Moons circle in their planet's equator (the plane its rings are drawn in),
+// tilted only by their own small inclination; the Moon and Triton follow their
+// true orbits instead.
+TEST_F(UniverseData, RegularMoonsOrbitInTheirPlanetsEquator) {
+  auto up = [](double tilt, double node) {
+    return Vector3d(std::sin(tilt) * std::sin(node), std::cos(tilt), -std::sin(tilt) * std::cos(node));
+  };
+  int moons = 0;
+  forEachBody([&](SpaceObject* o) {
+    if (o->objectType != spaceObjectType::SATELLITE) return;
+    const std::string name = o->node()->name;
+    if (name == "Moon" || name == "Triton" || name == "Iapetus") return;
+    ++moons;
+    const SpaceObject* planet = o->parentSpaceObject;
+    const Vector3d orbitPole = up(o->inclination, o->longAscendingNode);
+    const Vector3d equatorPole = up(planet->axialTilt, planet->longAscendingNode);
+    const double angle = std::acos(std::clamp(glm::dot(orbitPole, equatorPole), -1.0, 1.0)) * 180.0 / kPi;
+    EXPECT_LT(angle, 5.0) << name;
+  });
+  EXPECT_EQ(moons, 18);
 }
 
 }  // namespace
