@@ -91,7 +91,8 @@ def slot(i):
 BL = (0, 0)
 bar_size = (SLOT_W, SLOT_H)
 main_children = [
-    label("Selected Object Name", "", (0, 1), (16, -62), (640, 44), 30, WHITE),
+    node("Selected Object Name", [rect((0, 1), (16, -62), (640, 44)), text("", 30, WHITE),
+                                  {"type": "SelectedObjectName"}]),
     node("Selected Object Info", [rect((0, 1), (16, -108), (440, 300)), text("", 17, DIM, overflow=True),
                                   {"type": "SelectedObjectInfo"}]),
     node("Current Date", [rect(BL, (16, 86), (520, 26)), text("", 17, WHITE), {"type": "CurrentDate"}]),
@@ -141,11 +142,11 @@ main_screen = node("Main Screen", [stretch()], main_children, active=False)
 
 # ---------------------------------------------------------------- object information
 info_screen = node("Object Info Screen", [stretch()], [
-    node("Data Sheet", [rect((0, 1), (16, -16), (460, 640)), {"type": "Image", "color": PANEL, "cornerRadius": 10,
+    node("Data Sheet", [rect((0, 1), (16, -16), (460, 330)), {"type": "Image", "color": PANEL, "cornerRadius": 10,
                                                               "raycastTarget": False},
                         {"type": "ObjectInfoScreenTexts"}], [
         label("Object Name", "", (0, 1), (16, -12), (420, 48), 34, WHITE),
-        label("Object Data", "", (0, 1), (16, -70), (430, 560), 18, DIM),
+        label("Object Data", "", (0, 1), (16, -70), (430, 250), 18, DIM),
     ]),
     button("Back", "返回", (0, 0), (16, 16), (140, 48), command="ExitObjectInfoScreen", font=20),
 ], active=False)

@@ -52,7 +52,10 @@ SpaceSurface* CloseUpView::place(std::unique_ptr<Node> instance, Node* holder, i
   if (initCopy(surface, layer, body, star)) return surface;
   copy->setLayerRecursively(layer);
   copy->setLocalPosition(Vector3(0.0f));
-  if (body && body->radius > 0) copy->setLocalScale(copy->localScale() * (kCloseUpRadius / body->radius));
+  // A unit-diameter sphere shown with the close-up radius, whatever scale the
+  // body's surface has in the universe.
+  copy->setLocalScale(2.0f * kCloseUpRadius);
+  copy->setLocalRotation(Quaternion(1, 0, 0, 0));
   return surface;
 }
 
