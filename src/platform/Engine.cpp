@@ -15,6 +15,9 @@ std::unique_ptr<Engine>& instanceSlot() {
   return e;
 }
 bool g_inFrame = false;
+// awake() calls running right now; destroys they ask for wait until the
+// batch of awake calls is over, so the batch never reaches a freed component.
+int g_awakeDepth = 0;
 // Ticks between 0001-01-01 and 1970-01-01.
 constexpr int64_t kUnixEpochTicks = 621355968000000000LL;
 }  // namespace
@@ -55,6 +58,22 @@ Engine& Engine::reset(std::unique_ptr<Backend> backend) {
 Engine& Engine::reset() { return reset(nullptr); }
 
 bool Engine::inFrame() { return g_inFrame; }
+bool Engine::destroysDeferred() { return g_inFrame || g_awakeDepth > 0; }
+
+void Engine::wake(const std::vector<Component*>& list) {
+  ++g_awakeDepth;
+  struct Done {
+    Engine& e;
+    ~Done() {
+      if (--g_awakeDepth == 0 && !g_inFrame) e.flushDestroys();
+    }
+  } done{*this};
+  for (Component* c : list) {
+    if (c->awoken_ || c->pendingRemove_) continue;
+    c->awoken_ = true;
+    c->awake();
+  }
+}
 
 Preferences& Engine::preferences() {
   if (!prefs_) prefs_ = std::make_unique<Preferences>(Preferences::defaultPath());
@@ -89,11 +108,7 @@ void Engine::awakeTree(Node* n) {
   if (!n) return;
   std::vector<Component*> list;
   visit(n, [&](Component* c) { list.push_back(c); });
-  for (Component* c : list) {
-    if (c->awoken_) continue;
-    c->awoken_ = true;
-    c->awake();
-  }
+  wake(list);
 }
 
 Node* Engine::instantiate(const Node& tmpl, Node* parent) {
@@ -110,8 +125,7 @@ void Engine::componentAttached(Component* c) {
     e.awakeQueue_.push_back(c);
     return;
   }
-  c->awoken_ = true;
-  c->awake();
+  e.wake({c});
 }
 
 Engine::DeferAwake::DeferAwake() { ++get().deferDepth_; }
@@ -120,11 +134,7 @@ Engine::DeferAwake::~DeferAwake() {
   if (--e.deferDepth_ > 0) return;
   std::vector<Component*> q;
   q.swap(e.awakeQueue_);
-  for (Component* c : q) {
-    if (c->awoken_) continue;
-    c->awoken_ = true;
-    c->awake();
-  }
+  e.wake(q);
 }
 Engine::SuppressAwake::SuppressAwake() { ++get().suppressDepth_; }
 Engine::SuppressAwake::~SuppressAwake() { --get().suppressDepth_; }

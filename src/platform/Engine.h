@@ -76,6 +76,9 @@ class Engine {
   float deltaTime() const { return deltaTime_; }  // seconds since previous frame
   double time() const { return time_; }           // seconds since start
   static bool inFrame();
+  // Whether Node::destroy and Node::removeComponent wait (during a frame, and
+  // while a batch of awake() calls runs) instead of acting at once.
+  static bool destroysDeferred();
 
   // ---- time source. Real: the system clock. Fixed: each frame advances the
   // wall clock by exactly fixedDelta seconds (scripted, reproducible runs).
@@ -137,6 +140,7 @@ class Engine {
   void visit(Node* n, const std::function<void(Component*)>& f);
   void stepAsyncLoad();
   void flushDestroys();
+  void wake(const std::vector<Component*>& list);
 
   std::unique_ptr<Node> root_;
   std::unique_ptr<Backend> backend_;

@@ -203,7 +203,7 @@ Component* Node::attach(std::unique_ptr<Component> c) {
 void Node::removeComponent(Component* c) {
   auto it = std::find_if(components_.begin(), components_.end(), [c](auto& p) { return p.get() == c; });
   if (it == components_.end()) return;
-  if (Engine::inFrame()) {
+  if (Engine::destroysDeferred()) {
     // Removing now would shift the lists the frame loop is walking; the
     // component stops running at once and goes at the end of the frame.
     if (!c->pendingRemove_) {
@@ -234,7 +234,7 @@ std::unique_ptr<Node> Node::clone() const {
 }
 
 void Node::destroy() {
-  if (Engine::inFrame()) {
+  if (Engine::destroysDeferred()) {
     pendingDestroy_ = true;
     Engine::get().scheduleDestroy(this);
     return;

@@ -23,11 +23,14 @@ class EngineTest : public ::testing::Test {
   }
 };
 
-// Destroys or adds nodes from inside update().
+// Destroys or adds nodes from inside awake() or update().
 class Actor : public ComponentOf<Actor> {
  public:
   static constexpr const char* kTypeName = "Actor";
-  std::function<void(Actor&)> onUpdate;
+  std::function<void(Actor&)> onUpdate, onAwake;
+  void awake() override {
+    if (onAwake) onAwake(*this);
+  }
   void update() override {
     if (onUpdate) onUpdate(*this);
   }
@@ -140,6 +143,22 @@ TEST_F(EngineTest, DestroyParentAndChildInOneFrame) {
   Node* n = root->addChild("x");
   n->destroy();
   EXPECT_EQ(root->childCount(), 0);
+}
+
+TEST_F(EngineTest, DestroyFromAwakeWaitsForTheOtherAwakes) {
+  Engine& e = Engine::get();
+  auto scene = std::make_unique<Node>("S");
+  Node* victim;
+  {
+    Engine::SuppressAwake quiet;
+    auto* a = scene->addComponent<Actor>();
+    victim = scene->addChild("victim");
+    victim->addComponent<Probe>()->tag = "v";
+    a->onAwake = [victim](Actor&) { victim->destroy(); };
+  }
+  e.setScene(std::move(scene));  // wakes the actor first, then the victim's probe
+  EXPECT_EQ(Probe::log(), (Log{"v:awake", "v:destroy"}));
+  EXPECT_EQ(e.root()->childCount(), 0);
 }
 
 TEST_F(EngineTest, RemoveComponentDuringFrameIsDeferred) {
