@@ -498,7 +498,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glBlendFunc(GL_ONE, GL_ONE);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // keep the far half of the shell: its inside faces us
+        // Outward faces wind clockwise on screen with the left-handed view:
+        // keep the near half of the shell (the part beyond the limb is the halo).
+        glFrontFace(GL_CW);
         drawMesh(mesh(MeshShape::Sphere, 64, 0));
         glDisable(GL_CULL_FACE);
         glFrontFace(GL_CCW);
@@ -533,9 +535,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glEnable(GL_CULL_FACE);
         glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
+        glFrontFace(GL_CW);  // outward faces only (see the atmosphere)
         drawMesh(mesh(MeshShape::Sphere, 64, 0));
         glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
       });
     } else if (auto* rg = dynamic_cast<Ring*>(c)) {
       const Vector3 pos = n->position();

@@ -87,8 +87,8 @@ void main() {
 }
 )";
 
-// Atmosphere: the inside of a shell, brightest towards the limb and on the
-// lit side; drawn additively.
+// Atmosphere: the near half of a shell around the surface, brightest towards
+// the limb and on the lit side; drawn additively.
 const char* kAtmosphereFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
 in vec3 vPos;
 in vec3 vNormal;
@@ -97,10 +97,10 @@ uniform float uBrightness;
 uniform bool uSelfLit;
 out vec4 fragColor;
 void main() {
-  vec3 n = -normalize(vNormal);  // we see the inner face
+  vec3 n = normalize(vNormal);
   vec3 v = normalize(-vPos);
   float rim = pow(1.0 - abs(dot(n, v)), 2.5);
-  vec3 lit = uSelfLit ? vec3(1.0) : clamp(lighting(vPos, -n) + 0.15, 0.0, 1.5);
+  vec3 lit = uSelfLit ? vec3(1.0) : clamp(lighting(vPos, n) + 0.15, 0.0, 1.5);
   fragColor = vec4(uColor.rgb * rim * uBrightness * lit, 1.0);
   writeDepth();
 }
