@@ -677,6 +677,8 @@ SYSTEMS = [
       ("TRAPPIST-1 h", 0, 0.06189, 0.006, 18.772866, 1.95e24, 4.815e6, 172, 89.805, None, "TRAPPIST-1h")]),
 ]
 DEFAULT_STAR_ROTATION = 25.0  # days, where no period is published
+STAR_ROTATION = {"Proxima Centauri": 82.6, "Epsilon Eridani": 11.2, "TRAPPIST-1": 3.295,
+                 "Kapteyn's Star": 143.0}
 
 
 def sky_orbit(ra, dec, inc, node, argp):
@@ -724,7 +726,7 @@ def star_node(star, orbit, planets, ra, dec):
   name, mass, radius, teff, cls, title = star
   fields, frame = author(Frame(), orbit["inc"], orbit["node"], orbit["inc"]) if orbit else author(
       Frame(), 0.0, 0.0, 0.0)
-  so = {"starClass": cls, "nChildren": len(planets), **fields, "rotationPeriod": DEFAULT_STAR_ROTATION,
+  so = {"starClass": cls, "nChildren": len(planets), **fields, "rotationPeriod": STAR_ROTATION.get(name, DEFAULT_STAR_ROTATION),
         "mass": mass, "radius": radius, "albedo": 1.0, "surfaceTemperature": teff, "infoUrl": wiki(title)}
   if orbit:
     so.update({"semimajorAxis": orbit["a"], "eccentricity": orbit["e"], "argPeriapsis": orbit["argp"],
