@@ -570,7 +570,8 @@ def system_node(name, star_class, dist, ra, dec, stars, planets, url, nasa=""):
 
 # ------------------------------------------------------------------ other systems
 # name, file, RA deg, Dec deg, distance ly, class, encyclopedia title, stars, planets.
-# star: (node name, mass Msun, radius Rsun, Teff, class, title)
+# star: (node name, mass Msun, radius Rsun, Teff, class, title); a system's only star
+#   carries the system's name, so that its label is translated like the system's.
 # binary orbit of the second star: (a AU, e, P yr, i, Omega, omega of the companion,
 #   periastron year or None)
 # planet: (name, host star index, a AU, e, P d, mass kg, radius m, Teq K,
@@ -605,7 +606,7 @@ SYSTEMS = [
      (19.56, 0.4144, 66.84, 120.18, 18.32, 340.49, 1991.581),
      [("Gamma Cephei Ab", 0, 2.05, 0.049, 903.3, 3.51e27, 7.1e7, 352, None, 94.6, "Gamma_Cephei_Ab")]),
     ("Upsilon Andromedae", "upsilon_andromedae", 24.19934, 41.40546, 44.0, "F8V", "Upsilon_Andromedae",
-     [("Upsilon Andromedae A", 1.27, 1.63, 6107, "F8V", "Upsilon_Andromedae")], None,
+     [("Upsilon Andromedae", 1.27, 1.63, 6107, "F8V", "Upsilon_Andromedae")], None,
      [("Upsilon Andromedae b", 0, 0.0594, 0.0215, 4.617033, 1.30e27, 7.1e7, 1543, None, 44.0,
        "Upsilon_Andromedae_b"),
       ("Upsilon Andromedae c", 0, 0.829, 0.2596, 241.258, 3.76e27, 7.1e7, 413, 7.87, 247.66,
@@ -622,14 +623,14 @@ SYSTEMS = [
      [("Luyten c", 0, 0.0365, 0.17, 4.7234, 7.05e24, 6.7e6, 462, None, None, "Luyten%27s_Star#Planetary_system"),
       ("Luyten b", 0, 0.0911, 0.10, 18.6498, 1.73e25, 9.6e6, 292, None, None, "Luyten_b")]),
     ("55 Cancri", "55_cancri", 133.14921, 28.33082, 41.05, "K0IV-V", "55_Cancri",
-     [("55 Cancri A", 0.905, 0.943, 5172, "K0IV-V", "55_Cancri")], None,
+     [("55 Cancri", 0.905, 0.943, 5172, "K0IV-V", "55_Cancri")], None,
      [("55 Cancri e", 0, 0.01544, 0.05, 0.7365474, 4.77e25, 1.196e7, 1949, 83.59, None, "55_Cancri_e"),
       ("55 Cancri b", 0, 0.1134, 0.0, 14.6516, 1.58e27, 7.1e7, 719, None, None, "55_Cancri_b"),
       ("55 Cancri c", 0, 0.2373, 0.03, 44.3989, 3.25e26, 5.4e7, 497, None, None, "55_Cancri_c"),
       ("55 Cancri f", 0, 0.7708, 0.08, 259.88, 2.85e26, 5.0e7, 276, None, None, "55_Cancri_f"),
       ("55 Cancri d", 0, 5.957, 0.13, 5574.2, 5.92e27, 7.1e7, 99, None, None, "55_Cancri_d")]),
     ("Fomalhaut", "fomalhaut", 344.41270, -29.62224, 25.13, "A3V", "Fomalhaut",
-     [("Fomalhaut A", 1.92, 1.842, 8590, "A3V", "Fomalhaut")], None, []),
+     [("Fomalhaut", 1.92, 1.842, 8590, "A3V", "Fomalhaut")], None, []),
     ("Wolf 1061", "wolf_1061", 247.57524, -12.66259, 14.05, "M3V", "Wolf_1061",
      [("Wolf 1061", 0.294, 0.307, 3342, "M3V", "Wolf_1061")], None,
      [("Wolf 1061 b", 0, 0.0375, 0.15, 4.8869, 1.14e25, 7.7e6, 461, None, None, "Wolf_1061#Planetary_system"),
@@ -664,7 +665,7 @@ SYSTEMS = [
      [("Pollux", 1.9, 8.8, 4666, "K0III", "Pollux_(star)")], None,
      [("Pollux b", 0, 1.64, 0.02, 589.64, 4.37e27, 7.1e7, 521, None, None, "Pollux_b")]),
     ("54 Piscium", "54_piscium", 9.84086, 21.25048, 36.2, "K0V", "54_Piscium",
-     [("54 Piscium A", 0.76, 0.94, 5062, "K0V", "54_Piscium")], None,
+     [("54 Piscium", 0.76, 0.94, 5062, "K0V", "54_Piscium")], None,
      [("54 Piscium b", 0, 0.28, 0.63, 62.23, 4.31e26, 6.4e7, 447, None, None, "54_Piscium_b")]),
     ("TRAPPIST-1", "trappist_1", 346.62201, -5.04127, 40.66, "M8V", "TRAPPIST-1",
      [("TRAPPIST-1", 0.0898, 0.1192, 2566, "M8V", "TRAPPIST-1")], None,
