@@ -11,6 +11,10 @@
 //                in index order, components in the order they were added);
 //   lateUpdate() every frame after all update() calls, same order;
 //   onDestroy()  when the node or the component is destroyed.
+//
+// Node::destroy and Node::removeComponent called during a frame, or from an
+// awake() while a scene or copy is being woken, take effect once that frame
+// (or that batch of awake calls) is over; the component is disabled at once.
 #include <memory>
 #include <string>
 
