@@ -24,9 +24,11 @@ bool loadUniverseScene(std::string& error, const std::string& file, const std::s
     error = file + ": " + e.what();
     return false;
   }
+  // Clear the registry before the new scene wakes: its components (cameras,
+  // managers) publish themselves in it while waking.
+  Universe::reset();
   Engine& engine = Engine::get();
   engine.setScene(std::move(root));
-  Universe::reset();
   Universe::LoadUniverse(engine.root()->child(0));
   return true;
 }
