@@ -3,7 +3,10 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <unistd.h>
 #include <map>
 #include <vector>
 
@@ -44,7 +47,32 @@ bool isSilent() {
   return std::string(Engine::get().backend().name()) == "headless";
 }
 
+// Some drivers' libraries (ALSA) print their own lines on stderr when no
+// device exists; the one warning below says it better, so they are muted
+// for the attempt.
+class MuteStderr {
+ public:
+  MuteStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(2);
+    const int devnull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && devnull >= 0) ::dup2(devnull, 2);
+    if (devnull >= 0) ::close(devnull);
+  }
+  ~MuteStderr() {
+    std::fflush(stderr);
+    if (saved_ >= 0) {
+      ::dup2(saved_, 2);
+      ::close(saved_);
+    }
+  }
+
+ private:
+  int saved_ = -1;
+};
+
 bool tryOpen() {
+  MuteStderr quiet;
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
