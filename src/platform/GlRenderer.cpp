@@ -185,10 +185,9 @@ void GlRenderer::drawBillboards(const Frame& f, const std::vector<BbVertex>& v, 
 // ---------------------------------------------------------------- lines
 
 namespace {
-struct LineVertex {
+struct LineSegment {  // one instance
   Vector3 a, b;
   Color color;
-  Vector2 corner;
 };
 }  // namespace
 
@@ -198,33 +197,33 @@ void GlRenderer::uploadLine(VectorLine* line, GpuLine& g) {
     glGenBuffers(1, &g.vbo);
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    const GLsizei stride = sizeof(LineVertex);
+    const GLsizei stride = sizeof(LineSegment);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LineVertex, a)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LineSegment, a)));
+    glVertexAttribDivisor(0, 1);
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LineVertex, b)));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LineSegment, b)));
+    glVertexAttribDivisor(1, 1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LineVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LineVertex, corner)));
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(LineSegment, color)));
+    glVertexAttribDivisor(2, 1);
   }
   const auto& pts = line->drawnPoints();
   const auto& cols = line->drawnColors();
-  std::vector<LineVertex> v;
   const bool discrete = line->lineType == LineType::Discrete;
   const size_t segs = cols.size();
-  v.reserve(segs * 6);
+  segScratch_.clear();
+  segScratch_.reserve(segs * sizeof(LineSegment));
   for (size_t s = 0; s < segs; ++s) {
     const size_t i0 = discrete ? 2 * s : s, i1 = i0 + 1;
     if (i1 >= pts.size()) break;
-    const Vector3 a = pts[i0], b = pts[i1];
-    const Color c = cols[s];
-    const LineVertex q[4] = {{a, b, c, {0, -1}}, {a, b, c, {1, -1}}, {a, b, c, {1, 1}}, {a, b, c, {0, 1}}};
-    v.insert(v.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+    const LineSegment seg{pts[i0], pts[i1], cols[s]};
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&seg);
+    segScratch_.insert(segScratch_.end(), bytes, bytes + sizeof seg);
   }
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(LineVertex)), v.data(), GL_DYNAMIC_DRAW);
-  g.count = static_cast<GLsizei>(v.size());
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(segScratch_.size()), segScratch_.data(), GL_DYNAMIC_DRAW);
+  g.count = static_cast<GLsizei>(segScratch_.size() / sizeof(LineSegment));
   g.version = line->drawVersion();
 }
 
@@ -246,7 +245,7 @@ void GlRenderer::drawLines(const Frame& f) {
     setMat4(line_.loc("uMV"), f.modelView(model));
     glUniform1f(line_.loc("uWidth"), std::max(1.0f, l->lineWidth));
     glBindVertexArray(g.vao);
-    glDrawArrays(GL_TRIANGLES, 0, g.count);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, g.count);
   }
 }
 
@@ -271,7 +270,7 @@ void GlRenderer::drawScreenLines(int width, int height) {
     if (!g.count) continue;
     glUniform1f(line_.loc("uWidth"), std::max(1.0f, l->lineWidth));
     glBindVertexArray(g.vao);
-    glDrawArrays(GL_TRIANGLES, 0, g.count);
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 6, g.count);
   }
 }
 

@@ -92,5 +92,6 @@ class GlRenderer {
   GLuint bbVao_ = 0, bbVbo_ = 0;
   GlTextureCache textures_;
   std::vector<LabelDraw> labels_;
+  std::vector<unsigned char> segScratch_;
   bool ready_ = false;
 };

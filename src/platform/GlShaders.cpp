@@ -183,10 +183,12 @@ void main() {
 // Lines: each segment is a quad of constant pixel width, expanded here from
 // both end points; ends behind the eye are first moved onto the near plane.
 const char* kLineVertex = GLSL_HEADER R"(
+// One instance per segment; the six corners of its two triangles come from
+// gl_VertexID (x: 0 at A, 1 at B; y: -1 or +1 across the line).
 layout(location = 0) in vec3 aA;
 layout(location = 1) in vec3 aB;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aCorner;  // x: 0 at A, 1 at B; y: -1 or +1 across
+const vec2 kCorners[6] = vec2[6](vec2(0, -1), vec2(1, -1), vec2(1, 1), vec2(0, -1), vec2(1, 1), vec2(0, 1));
 uniform mat4 uMV;
 uniform mat4 uP;
 uniform vec2 uViewport;  // pixels
@@ -197,6 +199,7 @@ out vec4 vColor;
 out float vLogZ;
 void main() {
   vColor = aColor;
+  vec2 aCorner = kCorners[gl_VertexID];
   vec4 ca, cb;
   if (uScreen) {
     ca = vec4(aA.xy / uViewport * 2.0 - 1.0, 0.0, 1.0);
