@@ -426,14 +426,15 @@ def moon_true_orbit(row, jd):
 
 def best_tilt(inc, node, obliquity, spin_pole):
   """Equator tilt (universe frame) for a body whose equator the program keeps on its
-  orbit's node line: the orbit's inclination plus or minus the obliquity, whichever
-  puts the rotation axis nearer the published pole."""
+  orbit's node line: the orbit's inclination plus the obliquity, or minus it when
+  that puts the rotation axis more than 10 degrees nearer the published pole (the
+  information screens show the tilt, so a positive one is kept where it costs little)."""
   if spin_pole is None or obliquity == 0:
     return inc, None
   s = equ_to_universe(radec(*spin_pole))
   options = [inc + obliquity, inc - obliquity]
   errs = [angle(pole(t, node), s) for t in options]
-  k = 0 if errs[0] <= errs[1] else 1
+  k = 1 if errs[1] < errs[0] - 10.0 else 0
   return options[k], errs[k]
 
 
