@@ -75,11 +75,10 @@ void CloseUpView::clear(Node* holder) {
   for (int i = holder->childCount() - 1; i >= 0; --i) holder->child(i)->destroy();
 }
 
-void CloseUpView::updateMusic(Node* camera, bool& playing) {
-  if (Globals.soundEnabled && !playing) {
-    playing = Music::play(camera);
-  } else if (!Globals.soundEnabled && playing) {
+void CloseUpView::updateMusic(Node* camera) {
+  const bool playing = Music::playing(camera);
+  if (Globals.soundEnabled && !playing)
+    Music::play(camera);
+  else if (!Globals.soundEnabled && playing)
     Music::stop(camera);
-    playing = false;
-  }
 }

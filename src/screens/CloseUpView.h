@@ -21,5 +21,5 @@ void animate(SpaceSurface* surface);
 // Destroys whatever hangs under `holder`.
 void clear(Node* holder);
 // Starts or stops the music of a camera as sound is switched on or off.
-void updateMusic(Node* camera, bool& playing);
+void updateMusic(Node* camera);
 }  // namespace CloseUpView

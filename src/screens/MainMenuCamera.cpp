@@ -50,5 +50,5 @@ void MainMenuCamera::read(FieldReader& r) {
 void MainMenuCamera::update() {
   CloseUpView::placeHolder(targetObject, landscapeOffset, portraitOffset);
   if (!Globals.mainScreenView) CloseUpView::animate(targetSurface);
-  CloseUpView::updateMusic(node(), musicPlaying);
+  CloseUpView::updateMusic(node());
 }

@@ -16,7 +16,6 @@ class MainMenuCamera : public ComponentOf<MainMenuCamera> {
   Node* parentStar = nullptr;
   SpaceSurface* targetSurface = nullptr;
   SpaceObject* shownObject = nullptr;
-  bool musicPlaying = false;
   // Where the body sits in front of the camera on a wide and on a tall
   // window (beside the menu or data sheet, or above it).
   Vector3 landscapeOffset{3.5f, 0.0f, 16.0f};

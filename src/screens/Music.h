@@ -8,4 +8,5 @@ namespace Music {
 // Starts the track of the camera node; false when nothing could play.
 bool play(Node* camera);
 void stop(Node* camera);
+bool playing(Node* camera);
 }  // namespace Music

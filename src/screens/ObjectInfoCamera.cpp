@@ -47,5 +47,5 @@ void ObjectInfoCamera::read(FieldReader& r) {
 void ObjectInfoCamera::update() {
   CloseUpView::placeHolder(targetObject, landscapeOffset, portraitOffset);
   CloseUpView::animate(targetSurface);
-  CloseUpView::updateMusic(node(), musicPlaying);
+  CloseUpView::updateMusic(node());
 }

@@ -16,7 +16,6 @@ class ObjectInfoCamera : public ComponentOf<ObjectInfoCamera> {
   Node* targetObject = nullptr;
   Node* parentStar = nullptr;
   SpaceSurface* targetSurface = nullptr;
-  bool musicPlaying = false;
   // Where the body sits in front of the camera on a wide and on a tall
   // window (beside the menu or data sheet, or above it).
   Vector3 landscapeOffset{3.5f, 0.0f, 16.0f};

@@ -13,6 +13,7 @@
 #include "platform/Preferences.h"
 #include "platform/Render.h"
 #include "screens/MainMenuCamera.h"
+#include "screens/Music.h"
 #include "screens/ObjectInfoCamera.h"
 #include "universe/Constants.h"
 #include "universe/Globals.h"
@@ -29,6 +30,12 @@ void showPanel(Node* panel, bool shown) {
 }
 void setNodeActive(Node* n, bool active) {
   if (n) n->setActive(active);
+}
+// A camera's music belongs to its screen: it stops when the camera goes.
+void setCameraActive(Node* camera, bool active) {
+  if (!camera) return;
+  if (!active) Music::stop(camera);
+  camera->setActive(active);
 }
 }  // namespace
 
@@ -135,8 +142,8 @@ void UniverseManager::EnterObjectInfoScreen() {
   Globals.mainScreenView = false;
   showPanel(InterfaceManager::mainScreen, false);
   showPanel(InterfaceManager::objectInfoScreen, true);
-  setNodeActive(Universe::mainCamera, false);
-  setNodeActive(Universe::objectInfoCamera, true);
+  setCameraActive(Universe::mainCamera, false);
+  setCameraActive(Universe::objectInfoCamera, true);
   setNodeActive(Universe::observableUniverse, false);
 }
 
@@ -145,22 +152,22 @@ void UniverseManager::ExitObjectInfoScreen() {
   Globals.mainScreenView = true;
   showPanel(InterfaceManager::objectInfoScreen, false);
   showPanel(InterfaceManager::mainScreen, true);
-  setNodeActive(Universe::objectInfoCamera, false);
-  setNodeActive(Universe::mainCamera, true);
+  setCameraActive(Universe::objectInfoCamera, false);
+  setCameraActive(Universe::mainCamera, true);
   setNodeActive(Universe::observableUniverse, true);
 }
 
 void UniverseManager::EnterMainMenuScreen() {
-  setNodeActive(Universe::mainCamera, false);
-  setNodeActive(Universe::mainMenuCamera, true);
+  setCameraActive(Universe::mainCamera, false);
+  setCameraActive(Universe::mainMenuCamera, true);
   node()->setActive(false);
   Globals.mainScreenView = false;
 }
 
 void UniverseManager::ExitMainMenuScreen() {
   Globals.mainScreenView = true;
-  setNodeActive(Universe::mainMenuCamera, false);
-  setNodeActive(Universe::mainCamera, true);
+  setCameraActive(Universe::mainMenuCamera, false);
+  setCameraActive(Universe::mainCamera, true);
   node()->setActive(true);
 }
 
