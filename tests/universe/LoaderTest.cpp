@@ -310,3 +310,31 @@ TEST(SpaceObjectFields, EccentricityOutsideClosedOrbitsIsRejected) {
     EXPECT_NE(std::string(e.what()).find("eccentricity"), std::string::npos) << e.what();
   }
 }
+
+// The program's own universe: every body is reachable from its own indices,
+// and the flat numbering visits each planet exactly once.
+TEST(RealUniverse, EveryBodyResolvesFromItsOwnIndices) {
+  Engine::reset();
+  resetGlobals();
+  std::string error;
+  ASSERT_TRUE(loadUniverseScene(error)) << error;
+  int bodies = 0;
+  forEachBody([&bodies](SpaceObject* so) {
+    ++bodies;
+    EXPECT_EQ(Universe::getObject(so->solarSystemIndex(), so->starIndex(), so->planetIndex(), so->satelliteIndex()),
+              so)
+        << so->englishName();
+  });
+  EXPECT_GT(bodies, 20);
+  int flat = 0;
+  for (SolarSystem& sys : Universe::solarSystems)
+    for (int k = 0; k < sys.getTotalPlanets(); ++k) {
+      ASSERT_NE(sys.getPlanet(k), nullptr) << sys.name << " " << k;
+      ++flat;
+    }
+  EXPECT_EQ(flat, Universe::totalPlanets);
+  EXPECT_EQ(Universe::earth->englishName(), "Earth");
+  EXPECT_EQ(Universe::sun->englishName(), "Sun");
+  Universe::reset();
+  Engine::reset();
+}
