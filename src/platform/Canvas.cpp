@@ -44,8 +44,9 @@ void Canvas::awake() {
 
 void Canvas::update() {
   // One event pass per frame for all canvases, run by the first active one.
+  Node* sceneRoot = Engine::get().root();
   for (Canvas* c : registry()) {
-    if (!c->node() || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    if (!c->node() || !c->isActiveAndEnabled() || !c->isRootCanvas() || c->node()->root() != sceneRoot) continue;
     if (c == this) EventSystem::processFrame(Engine::get());
     return;
   }

@@ -129,6 +129,14 @@ TextLayout layoutText(const std::string& text, const TextStyle& style, const Rec
   return out;
 }
 
+namespace {
+bool sameStyle(const TextStyle& a, const TextStyle& b) {
+  return a.fontSize == b.fontSize && a.color == b.color && a.alignment == b.alignment &&
+         a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
+         a.lineSpacing == b.lineSpacing && a.richText == b.richText;
+}
+}  // namespace
+
 TextLayout Text::layoutIn(const RectFrame& frame) const {
   const float s = std::abs(frame.scale.y);
   TextStyle st;
@@ -139,11 +147,25 @@ TextLayout Text::layoutIn(const RectFrame& frame) const {
   st.verticalOverflow = verticalOverflow;
   st.lineSpacing = lineSpacing;
   st.richText = richText;
-  if (s == 1.0f) return layoutText(text, st, frame.rect);
+  Cache& c = cache_.value;
+  const uint64_t gen = TextMetrics::generation();
+  if (c.generation == gen && c.scale == s && c.rect == frame.rect && c.text == text && sameStyle(c.style, st))
+    return c.layout;
+  c.generation = gen;
+  c.scale = s;
+  c.rect = frame.rect;
+  c.text = text;
+  c.style = st;
+  c.layout = layoutUncached(st, frame.rect, s);
+  return c.layout;
+}
+
+TextLayout Text::layoutUncached(TextStyle st, const Rect& rect, float s) const {
+  if (s == 1.0f) return layoutText(text, st, rect);
   // Size tags are in canvas units too: lay out at scale 1 and scale the result.
   TextStyle unit = st;
   unit.fontSize = static_cast<float>(fontSize);
-  Rect r = frame.rect;
+  Rect r = rect;
   const float inv = s > 1e-6f ? 1.0f / s : 0.0f;
   r.x *= inv, r.y *= inv, r.width *= inv, r.height *= inv;
   TextLayout l = layoutText(text, unit, r);

@@ -2,6 +2,7 @@
 // Text widget: rich text (colour and size tags, see RichText.h) laid out in
 // its rectangle with one of nine alignments, wrapped at word boundaries (or
 // between CJK characters) or left to overflow.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -64,4 +65,18 @@ class Text : public WidgetOf<Text, Graphic> {
   float preferredHeight() const;
 
   void read(FieldReader& r) override;
+
+ private:
+  // The last layout, reused while nothing it depends on has changed (texts
+  // are laid out every frame for drawing).
+  struct Cache {
+    std::string text;
+    TextStyle style;
+    Rect rect;
+    float scale = 0;
+    uint64_t generation = 0;
+    TextLayout layout;
+  };
+  mutable Transient<Cache> cache_;
+  TextLayout layoutUncached(TextStyle style, const Rect& rect, float scale) const;
 };

@@ -8,6 +8,10 @@ WidthFunction& widthFunction() {
   static WidthFunction f;
   return f;
 }
+uint64_t& generationCounter() {
+  static uint64_t g = 1;
+  return g;
+}
 }  // namespace
 
 bool isWide(uint32_t c) {
@@ -82,5 +86,11 @@ float measure(std::string_view s, float size) {
 
 float lineHeight(float size) { return size; }
 
-void setWidthFunction(WidthFunction f) { widthFunction() = std::move(f); }
+void setWidthFunction(WidthFunction f) {
+  widthFunction() = std::move(f);
+  invalidate();
+}
+
+uint64_t generation() { return generationCounter(); }
+void invalidate() { ++generationCounter(); }
 }  // namespace TextMetrics

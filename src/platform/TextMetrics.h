@@ -23,6 +23,10 @@ float lineHeight(float size);
 // say "font not available right now", and the approximation is used.
 using WidthFunction = std::function<float(std::string_view utf8, float size)>;
 void setWidthFunction(WidthFunction f);
+// Bumped whenever widths may have changed (new width function, font atlas
+// rebuilt), so that cached layouts know to redo themselves.
+uint64_t generation();
+void invalidate();
 
 // Whether a code point is drawn double width (CJK ideographs, kana, hangul,
 // full-width forms and punctuation).

@@ -174,12 +174,29 @@ void visitStrings(const Node* n, const std::function<void(const std::string&)>& 
   for (const auto& ch : n->children()) visitStrings(ch.get(), visit);
 }
 
+// Text layouts are cached; a different font or a rebuilt atlas (new glyphs)
+// changes the widths under them.
+void noticeFontChanges(ImFont* font) {
+  static ImFont* lastFont = nullptr;
+  static int lastGlyphs = -1;
+  static ImTextureID lastTexture = nullptr;
+  const int glyphs = font ? font->Glyphs.Size : -1;
+  const ImTextureID tex = (font && font->ContainerAtlas) ? font->ContainerAtlas->TexID : nullptr;
+  if (font == lastFont && glyphs == lastGlyphs && tex == lastTexture) return;
+  lastFont = font;
+  lastGlyphs = glyphs;
+  lastTexture = tex;
+  TextMetrics::invalidate();
+}
+
 }  // namespace
 
 void drawWidgets(Engine& engine, ImDrawList* drawList) {
   if (!drawList) return;
   (void)kMeasureInstalled;
-  const Painter p{drawList, currentFont(), static_cast<float>(engine.screenHeight())};
+  ImFont* font = currentFont();
+  noticeFontChanges(font);
+  const Painter p{drawList, font, static_cast<float>(engine.screenHeight())};
   const Rect screen{0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
   for (const Canvas* c : Canvas::activeCanvases()) p.node(c->node(), frameOf(c->node()), screen, true);
 }
