@@ -41,8 +41,9 @@ class UniverseData : public ::testing::Test {
     return found;
   }
 
-  // Heliocentric position in the universe frame (ecliptic: x to the equinox,
-  // y to the ecliptic pole, z to longitude 90 degrees), metres.
+  // Position relative to the body's parent (heliocentric for planets) in the
+  // universe frame (ecliptic: x to the equinox, y to the ecliptic pole, z to
+  // longitude 90 degrees), metres.
   static Vector3d heliocentric(const std::string& name, DateTime date) {
     SpaceObject* o = body(name);
     EXPECT_NE(o, nullptr) << name;
@@ -246,6 +247,26 @@ TEST_F(UniverseData, RegularMoonsOrbitInTheirPlanetsEquator) {
     EXPECT_LT(angle, 5.0) << name;
   });
   EXPECT_EQ(moons, 18);
+}
+
+// The Galilean moons' angles from one another, against the mean longitudes of
+// Meeus' theory of the satellites (Astronomical Algorithms, ch. 44) for
+// 2026-12-23: the phases survive the shift from their epochs to year 1.
+TEST_F(UniverseData, GalileanMoonsKeepTheirMutualPhases) {
+  SpaceObject* jupiter = body("Jupiter");
+  ASSERT_NE(jupiter, nullptr);
+  const double tilt = jupiter->axialTilt, node = jupiter->longAscendingNode;
+  const Vector3d n(std::cos(node), 0, std::sin(node));
+  const Vector3d m(-std::sin(node) * std::cos(tilt), std::sin(tilt), std::cos(node) * std::cos(tilt));
+  const DateTime date(2026, 12, 23);
+  auto phase = [&](const char* moon) {
+    const Vector3d p = heliocentric(moon, date);  // relative to Jupiter
+    return std::atan2(glm::dot(p, m), glm::dot(p, n)) * 180.0 / kPi;
+  };
+  const double io = phase("Io");
+  EXPECT_LT(angleDiff(io - phase("Europa"), 45.9), 8.0);
+  EXPECT_LT(angleDiff(io - phase("Ganymede"), 158.8), 8.0);
+  EXPECT_LT(angleDiff(io - phase("Callisto"), 205.0), 8.0);
 }
 
 }  // namespace
