@@ -23,8 +23,14 @@ void Preferences::load() {
   values_.clear();
   error_.clear();
   if (file_.empty()) return;
+  std::error_code ec;
+  if (!fs::exists(file_, ec)) return;  // no file yet: every key at its default
   std::ifstream in(file_, std::ios::binary);
-  if (!in) return;  // no file yet: every key at its default
+  if (!fs::is_regular_file(file_, ec) || !in) {
+    error_ = file_ + ": cannot read settings; using default settings";
+    Platform::warnOnce("prefs:" + file_, error_);
+    return;
+  }
   std::stringstream ss;
   ss << in.rdbuf();
   std::string problem;

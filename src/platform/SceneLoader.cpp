@@ -86,6 +86,54 @@ std::string parseReason(const std::string& what) {
   const size_t br = what.find("] ");
   return br == std::string::npos ? what : what.substr(br + 2);
 }
+// JSON keeps the last of two equal keys without a word; in a scene file that
+// is almost always a copy-and-paste slip that would silently drop a value, so
+// it is an error naming where the key is, e.g. /root/children/0/components/1.
+json parseRejectingDuplicates(const std::string& text, const std::string& display) {
+  struct Frame {
+    bool array = false;
+    int index = -1;
+    std::string key;
+    std::set<std::string> keys;
+  };
+  std::vector<Frame> stack;
+  auto where = [&] {
+    std::string p;
+    for (size_t i = 0; i + 1 < stack.size(); ++i) {
+      p.push_back('/');
+      p.append(stack[i].array ? std::to_string(stack[i].index) : stack[i].key);
+    }
+    return p.empty() ? std::string("/") : p;
+  };
+  json::parser_callback_t cb = [&](int, json::parse_event_t ev, json& parsed) {
+    using E = json::parse_event_t;
+    switch (ev) {
+      case E::object_start:
+      case E::array_start:
+        if (!stack.empty() && stack.back().array) ++stack.back().index;
+        stack.push_back(Frame{ev == E::array_start, -1, {}, {}});
+        break;
+      case E::value:
+        if (!stack.empty() && stack.back().array) ++stack.back().index;
+        break;
+      case E::key: {
+        Frame& f = stack.back();
+        f.key = parsed.get<std::string>();
+        if (!f.keys.insert(f.key).second) {
+          // where() names the object holding the key (every frame but this one).
+          throw SceneError(display + ": " + where() + ": duplicate key \"" + f.key + "\"");
+        }
+        break;
+      }
+      case E::object_end:
+      case E::array_end:
+        stack.pop_back();
+        break;
+    }
+    return true;
+  };
+  return json::parse(text, cb);
+}
 }  // namespace
 
 struct SceneLoader::Impl {
@@ -183,7 +231,7 @@ struct SceneLoader::Impl {
       content = ss.str();
     }
     try {
-      f->doc = json::parse(content);
+      f->doc = parseRejectingDuplicates(content, f->display);
     } catch (const json::parse_error& e) {
       throw SceneError(f->display + ":" + lineColumn(content, e.byte) + ": " + parseReason(e.what()));
     }

@@ -155,6 +155,9 @@ TEST_F(SceneLoaderTest, MalformedInputsNameFileNodeAndField) {
       {R"({"root": {"name": "U"}, "extra": 1})", ": extra: unknown key (expected root, templates or imports)"},
       {R"({"templates": {}})", ": no root node"},
       {R"([1, 2])", ": expected an object with \"root\" and/or \"templates\""},
+      {R"({"root": {"name": "U", "children": [{}, {"components": [{"type": "Probe"}, {"type": "Probe", "mass": 1,
+          "mass": 2}]}]}})", ": /root/children/1/components/1: duplicate key \"mass\""},
+      {R"({"root": {}, "root": {}})", ": /: duplicate key \"root\""},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), d() + "/scene.json" + c.expected) << c.text;
 }
