@@ -19,9 +19,11 @@ struct State {
       points.insert(c);
   }
 };
+// Never destroyed: the backend (owned by the engine, which may go at exit)
+// still talks to it.
 State& state() {
-  static State s;
-  return s;
+  static auto* s = new State;
+  return *s;
 }
 }  // namespace
 

@@ -26,8 +26,8 @@ extern std::function<void*(const std::string& path)> textureResolver __attribute
 
 namespace {
 GLBackend::OverlayDrawer& overlayDrawer() {
-  static GLBackend::OverlayDrawer d;
-  return d;
+  static auto* d = new GLBackend::OverlayDrawer;  // outlives the engine at exit
+  return *d;
 }
 }  // namespace
 

@@ -7,9 +7,11 @@
 #include "platform/Node.h"
 
 namespace {
+// Never destroyed: lines owned by components may go when the engine goes at
+// exit, after ordinary function statics are already gone.
 std::vector<VectorLine*>& registry() {
-  static std::vector<VectorLine*> r;
-  return r;
+  static auto* r = new std::vector<VectorLine*>;
+  return *r;
 }
 Camera* g_camera3D = nullptr;
 // Versions are unique over all lines, so a new line at the address of a
