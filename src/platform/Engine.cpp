@@ -192,6 +192,9 @@ void Engine::loadScene(int number) {
 }
 
 AsyncLoad* Engine::loadSceneAsync(int number) {
+  // A load asked for again replaces the running one; its record stays valid
+  // for whoever still polls it (it never completes).
+  if (asyncLoad_) retiredLoads_.push_back(std::move(asyncLoad_));
   asyncLoad_ = std::make_unique<AsyncLoad>();
   asyncScene_ = number;
   asyncRoot_.reset();

@@ -158,6 +158,7 @@ class Engine {
   int sceneNumber_ = -1;
   int pendingScene_ = -1;
   std::unique_ptr<AsyncLoad> asyncLoad_;
+  std::vector<std::unique_ptr<AsyncLoad>> retiredLoads_;
   int asyncScene_ = -1;
   std::unique_ptr<Node> asyncRoot_;
   std::unique_ptr<Node> pendingRoot_;
