@@ -353,4 +353,31 @@ TEST_F(Events, DestroyingAPressedButtonIsSafe) {
   EXPECT_EQ(EventSystem::pressedSelectable(), nullptr);
 }
 
+TEST_F(Events, MouseHoverHighlightsAndWheelScrolls) {
+  Button* b = button(canvasNode, "B", 100, 100, 200, 80, nullptr);
+  run({[](Input& in) { in.mouseMove(Vector2(150, 120)); }});
+  EXPECT_TRUE(b->isHovered());
+  EXPECT_EQ(b->currentTint(), b->highlightedColor);
+  run({[](Input& in) { in.mouseMove(Vector2(900, 500)); }});
+  EXPECT_FALSE(b->isHovered());
+
+  Node* view = widget(canvasNode, "View", 400, 0, 300, 200);
+  auto* scroll = view->addComponent<ScrollRect>();
+  scroll->scrollSensitivity = 25;
+  Node* content = view->addChild("Content");
+  auto* crt = content->addComponent<RectTransform>();
+  crt->anchorMin = Vector2(0, 1);
+  crt->anchorMax = Vector2(1, 1);
+  crt->pivot = Vector2(0.5f, 1);
+  crt->sizeDelta = Vector2(0, 500);
+  content->addComponent<Image>();
+  run({[](Input& in) {
+    in.mouseMove(Vector2(500, 100));
+    in.wheel(-2);  // towards the user: down the list
+  }});
+  EXPECT_FLOAT_EQ(scroll->scrollPosition(), 50);
+  run({[](Input& in) { in.wheel(5); }});
+  EXPECT_FLOAT_EQ(scroll->scrollPosition(), 0);
+}
+
 }  // namespace

@@ -164,6 +164,16 @@ TEST_F(Layout, TextWidgetScalesWithTheCanvas) {
   EXPECT_FLOAT_EQ(l.runs[1].size, 40);
   EXPECT_FLOAT_EQ(l.runs[1].topLeft.x, 20);
   EXPECT_FLOAT_EQ(t->preferredWidth(), 20);  // canvas units
+
+  // The layout is cached for drawing; changes to the text, the rectangle or the style redo it.
+  t->text = "abcdefghijkl";
+  EXPECT_EQ(t->layout().runs.at(0).text, "abcdefghijkl");
+  n->getComponent<RectTransform>()->sizeDelta.x = 50;  // 100 px: wraps after 10 characters
+  EXPECT_EQ(t->layout().lineCount, 2);
+  t->horizontalOverflow = HorizontalWrapMode::Overflow;
+  EXPECT_EQ(t->layout().lineCount, 1);
+  t->color = Colors::red;
+  EXPECT_EQ(t->layout().runs.at(0).color, Colors::red);
 }
 
 }  // namespace
