@@ -1,17 +1,20 @@
 #include "universe/Translator.h"
 
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "platform/ComponentRegistry.h"
 #include "platform/FieldReader.h"
 #include "platform/Node.h"
+#include "platform/Platform.h"
 #include "platform/Render.h"
 #include "platform/Text.h"
 #include "platform/Widgets.h"
 
 Translator* Translator::instance = nullptr;
 
-const std::map<std::string, std::string>& Translator::dictionary() {
+const std::map<std::string, std::string>& Translator::fixedDictionary() {
   static const std::map<std::string, std::string> dict = {
       {"Earth", "地球"},
       {"Tau Ceti", "鲸鱼座τ"},
@@ -58,6 +61,51 @@ const std::map<std::string, std::string>& Translator::dictionary() {
       {"Ceres", "谷神星"},
       {"Sun", "太阳"},
   };
+  return dict;
+}
+
+bool Translator::readNamesFile(const std::string& path, std::map<std::string, std::string>& out,
+                               std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = path + ": cannot be read";
+    return false;
+  }
+  nlohmann::json j;
+  try {
+    j = nlohmann::json::parse(in);
+  } catch (const nlohmann::json::parse_error& e) {
+    error = path + ": " + e.what();
+    return false;
+  }
+  if (!j.is_object()) {
+    error = path + ": expected an object of English to Chinese names";
+    return false;
+  }
+  std::map<std::string, std::string> names;
+  for (auto it = j.begin(); it != j.end(); ++it) {
+    if (!it.value().is_string()) {
+      error = path + ": " + it.key() + ": expected a string";
+      return false;
+    }
+    names[it.key()] = it.value().get<std::string>();
+  }
+  out = std::move(names);
+  return true;
+}
+
+const std::map<std::string, std::string>& Translator::dictionary() {
+  static const std::map<std::string, std::string> dict = [] {
+    std::map<std::string, std::string> d = fixedDictionary();
+    std::map<std::string, std::string> extra;
+    std::string error;
+    if (readNamesFile(Platform::dataDir() + "/universe/names.json", extra, error)) {
+      for (auto& [en, zh] : extra) d.emplace(en, zh);  // emplace keeps the fixed entry
+    } else {
+      Platform::warnOnce("names.json", error + " (names not in the fixed table stay in English)");
+    }
+    return d;
+  }();
   return dict;
 }
 

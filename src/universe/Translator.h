@@ -19,8 +19,18 @@ class Translator : public ComponentOf<Translator> {
  public:
   static constexpr const char* kTypeName = "Translator";
 
-  // The fixed dictionary (44 entries).
+  // The fixed dictionary (44 entries): the planets, the Moon, the stars and
+  // the star systems.
+  static const std::map<std::string, std::string>& fixedDictionary();
+  // The fixed dictionary plus the names of data/universe/names.json (moons
+  // and bodies the fixed table leaves out, and the usual spelling of
+  // Fomalhaut). The fixed entries win where both name a body. A missing or
+  // malformed names file is reported once and leaves the fixed dictionary.
   static const std::map<std::string, std::string>& dictionary();
+  // Reads a names file (a JSON object of English to Chinese strings) into
+  // `out`; false with `error` naming the file and the entry when malformed.
+  static bool readNamesFile(const std::string& path, std::map<std::string, std::string>& out,
+                            std::string& error);
   // The translation of `name`, or `name` itself when it is not a key.
   static std::string translate(const std::string& name);
   // Replaces `text` by its translation when it is a key; true when replaced.

@@ -1,3 +1,4 @@
+#include <fstream>
 // The English to Chinese name dictionary and its use on widgets.
 #include <gtest/gtest.h>
 
@@ -21,9 +22,35 @@ TEST(Translator, ExactWholeNameMatchesOnly) {
 }
 
 TEST(Translator, DictionaryHasAllEntriesAndNoTranslationIsAKey) {
+  EXPECT_EQ(Translator::fixedDictionary().size(), 44u);
   const auto& d = Translator::dictionary();
-  EXPECT_EQ(d.size(), 44u);
   for (const auto& [en, zh] : d) EXPECT_EQ(d.count(zh), 0u) << zh;
+}
+
+TEST(Translator, NamesFileAddsMoonsAndKeepsFixedEntries) {
+  EXPECT_EQ(Translator::translate("Io"), "木卫一");
+  EXPECT_EQ(Translator::translate("Fomalhaut"), "南鱼座");
+  EXPECT_EQ(Translator::translate("Earth"), "地球");
+
+  const std::string dir = ::testing::TempDir();
+  struct Bad {
+    const char* text;
+    const char* message;
+  } bad[] = {
+      {"[1, 2]", "expected an object"},
+      {"{\"Io\": 5}", "Io: expected a string"},
+      {"{\"Io\": ", "parse error"},
+  };
+  for (const Bad& b : bad) {
+    const std::string path = dir + "/names_bad.json";
+    std::ofstream(path) << b.text;
+    std::map<std::string, std::string> out{{"keep", "me"}};
+    std::string error;
+    EXPECT_FALSE(Translator::readNamesFile(path, out, error)) << b.text;
+    EXPECT_NE(error.find(path), std::string::npos) << error;
+    EXPECT_NE(error.find(b.message), std::string::npos) << error;
+    EXPECT_EQ(out.count("keep"), 1u);  // a bad file changes nothing
+  }
 }
 
 TEST(Translator, MissionScreenButtonsAreTranslatedFromTheNextFrame) {
@@ -40,10 +67,10 @@ TEST(Translator, MissionScreenButtonsAreTranslatedFromTheNextFrame) {
   EXPECT_EQ(Translator::Instance(), t);
 
   destText->text = "Alpha Centauri";
-  moonText->text = "Io";
+  moonText->text = "Kapteyn b";
   Engine::get().runFrame();
   EXPECT_EQ(destText->text, "阿尔法半人马座");
-  EXPECT_EQ(moonText->text, "Io");
+  EXPECT_EQ(moonText->text, "Kapteyn b");
   destText->text = "Sirius";
   Engine::get().runFrame();
   EXPECT_EQ(destText->text, "天狼星");
