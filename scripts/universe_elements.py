@@ -204,11 +204,23 @@ def label(text):
   return {"name": "Label", "components": [{"type": "TextLabel", "text": text}]}
 
 
-def surface(color, star=False):
+# Per-body additions to the Surface node (textures, atmosphere, clouds, rings):
+# body name -> {"components": [...], "children": [...]}, merged into that body's
+# copy of the Surface template. Fields every surface shares belong in the
+# template instead (templates()).
+SURFACE_EXTRAS = {}
+
+
+def surface(name, color, star=False):
   comps = [{"type": "MeshRenderer", "color": color}]
   if star:
     comps[0]["shader"] = "unlit"
-  return {"name": "Surface", "components": comps}
+  node = {"name": "Surface", "components": comps}
+  extra = SURFACE_EXTRAS.get(name, {})
+  node["components"] += extra.get("components", [])
+  if extra.get("children"):
+    node["children"] = list(extra["children"])
+  return node
 
 
 def space_object(kind, values):
@@ -491,7 +503,7 @@ def moon_node(name, parent_name, parent_frame, jd):
   return {
       "template": "MoonBody", "name": name,
       "components": [space_object("SATELLITE", so)],
-      "children": [surface(color), label(name)],
+      "children": [surface(name, color), label(name)],
   }
 
 
@@ -536,7 +548,7 @@ def solar_system():
     planets.append({
         "template": "RingedPlanetBody" if rings else "PlanetBody", "name": name,
         "components": [space_object("PLANET", so)],
-        "children": [surface(color), label(name)] + moons,
+        "children": [surface(name, color), label(name)] + moons,
     })
   planets.sort(key=lambda p: p["components"][0]["semimajorAxis"])
   sun = {
@@ -545,7 +557,7 @@ def solar_system():
           "starClass": "G2V", "nChildren": len(planets), **sun_fields,
           "rotationPeriod": SUN_ROTATION, "mass": 1.0, "radius": 1.0, "albedo": 1.0,
           "surfaceTemperature": 5778, "infoUrl": wiki("Sun"), "infoUrlNasa": "https://science.nasa.gov/sun/"})],
-      "children": [surface(star_color(5778), star=True), light(5778), label("Sun")] + planets,
+      "children": [surface("Sun", star_color(5778), star=True), light(5778), label("Sun")] + planets,
   }
   return system_node("Solar System", "G2V", 0.0, 0.0, 0.0, [sun], [], wiki("Solar_System"),
                      "https://science.nasa.gov/solar-system/")
@@ -721,7 +733,7 @@ def exo_planet(p, k, host_frame, ra, dec):
   }
   color = [0.80, 0.70, 0.58] if giant else [0.60, 0.52, 0.46]
   return {"template": "PlanetBody", "name": name, "components": [space_object("PLANET", so)],
-          "children": [surface(color), label(name)]}
+          "children": [surface(name, color), label(name)]}
 
 
 def star_node(star, orbit, planets, ra, dec):
@@ -735,7 +747,7 @@ def star_node(star, orbit, planets, ra, dec):
                "meanAnomaly2000": orbit["m0"], "translationPeriod": orbit["period"]})
   kids = [exo_planet(p, k, frame, ra, dec) for k, p in enumerate(planets)]
   return {"template": "StarBody", "name": name, "components": [space_object("STAR", so)],
-          "children": [surface(star_color(teff), star=True), light(teff), label(name)] + kids}
+          "children": [surface(name, star_color(teff), star=True), light(teff), label(name)] + kids}
 
 
 def binary_orbits(stars, binary, ra, dec):
