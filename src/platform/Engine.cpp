@@ -80,6 +80,8 @@ Preferences& Engine::preferences() {
   return *prefs_;
 }
 
+void Engine::setPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+
 Node* Engine::newScene(const std::string& name) {
   setScene(std::make_unique<Node>(name));
   return root_.get();

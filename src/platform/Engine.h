@@ -97,7 +97,10 @@ class Engine {
   // ---- services
   Input& input() { return input_; }
   Backend& backend() { return *backend_; }
-  Preferences& preferences();
+  Preferences& preferences();  // the user's file (Preferences::defaultPath) unless replaced
+  // Replaces the store, e.g. by an in-memory one (Preferences{}) in tests, so
+  // that they never touch the user's settings.
+  void setPreferences(std::unique_ptr<Preferences> prefs);
   // Uniform in [0, 1) / integer in [minInclusive, maxExclusive).
   float randomValue();
   int randomRange(int minInclusive, int maxExclusive);

@@ -118,6 +118,14 @@ bool Preferences::save() {
     ::unlink(tmp.c_str());
     return false;
   }
+  // Make the rename itself durable too.
+  if (target.has_parent_path()) {
+    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+      ::fsync(dir);
+      ::close(dir);
+    }
+  }
   error_.clear();
   return true;
 }

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "TestSupport.h"
+#include "platform/Engine.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 
@@ -114,4 +115,12 @@ TEST(PreferencesTest, InMemoryStoreAndXdgPaths) {
   EXPECT_NE(Preferences::defaultPath().rfind("relative", 0), 0u);
   if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
   if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+}
+
+TEST(PreferencesTest, EngineStoreCanBeReplaced) {
+  Engine& e = Engine::reset();
+  e.setPreferences(std::make_unique<Preferences>());
+  e.preferences().setInt("SoundEnabled", 0);
+  EXPECT_TRUE(e.preferences().file().empty());
+  EXPECT_EQ(e.preferences().getInt("SoundEnabled", 1), 0);
 }
