@@ -251,7 +251,7 @@ void Dropdown::chooseRow(int index) {
 
 void Dropdown::discard(Node* n) {
   if (!n) return;
-  if (Engine::inFrame()) {
+  if (Engine::destroysDeferred()) {
     n->destroy();  // at the end of the frame: callers up the stack may still use it
   } else {
     n->setActive(false);
@@ -288,7 +288,7 @@ void Dropdown::onDestroy() {
   for (Node* n : nodes) {
     setOwner(n, nullptr);
     // Outside a frame (scene teardown) the canvas may be destroying them right now.
-    if (Engine::inFrame()) n->destroy();
+    if (Engine::destroysDeferred()) n->destroy();
     else n->setActive(false);
   }
   Selectable::onDestroy();
