@@ -143,6 +143,40 @@ TEST_F(GlPixels, LinesInNodeFrameAndOnScreen) {
   EXPECT_LT(at(cam->worldToScreenPoint({0, 0.5f, 10})).r, 30);
 }
 
+TEST_F(GlPixels, SpritesFlaresAndLabelsWithCharactersAddedAtRunTime) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  Camera* cam = camNode->addComponent<Camera>();
+  Node* glow = Engine::get().root()->addChild("glow");
+  glow->setPosition({-2, 0, 10});
+  glow->addComponent<Sprite>()->color = Colors::green;
+  Node* star = Engine::get().root()->addChild("star");
+  star->setPosition({2, 0, 1e12f});
+  auto* flare = star->addComponent<LensFlare>();
+  flare->brightness = 0.5f;  // angular radius 0.04 rad: about 12 pixels
+  Node* label = Engine::get().root()->addChild("label");
+  label->setPosition({0, 1.5f, 10});
+  auto* text = label->addComponent<TextLabel>();
+  text->text = "鼋鼍";  // in no data file: the atlas is rebuilt for them
+  text->fontSize = 10;
+  text->characterSize = 1;  // 1 unit tall at 10 units: 31 pixels
+  frames(3);
+  EXPECT_GT(at(cam->worldToScreenPoint(glow->position())).g, 150);
+  const Vector3 f = cam->worldToScreenPoint(star->position());
+  EXPECT_GT(at(f).r, 150);
+  EXPECT_LT(at(static_cast<int>(f.x) + 20, static_cast<int>(f.y) + 20).r, 40);
+  const Vector3 a = cam->worldToScreenPoint(label->position());
+  const int lit = count(static_cast<int>(a.x) - 30, static_cast<int>(a.y) - 15, static_cast<int>(a.x) + 30,
+                        static_cast<int>(a.y) + 15, [](Rgb p) { return p.r > 150 && p.g > 150 && p.b > 150; });
+  EXPECT_GT(lit, 20);
+  // Glyphs missing from the atlas would be drawn as one box each: the two
+  // characters must differ in ink.
+  const int left = count(static_cast<int>(a.x) - 30, static_cast<int>(a.y) - 15, static_cast<int>(a.x),
+                         static_cast<int>(a.y) + 15, [](Rgb p) { return p.r > 150; });
+  const int right = count(static_cast<int>(a.x) + 1, static_cast<int>(a.y) - 15, static_cast<int>(a.x) + 30,
+                          static_cast<int>(a.y) + 15, [](Rgb p) { return p.r > 150; });
+  EXPECT_NE(left, right);
+}
+
 class DemoScene : public GlPixels {};
 
 TEST_F(DemoScene, LitSphereLabelLineAndButtonTap) {
