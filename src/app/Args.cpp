@@ -90,7 +90,8 @@ int64_t Args::getInt64(const std::string& name, int64_t fallback) const {
   errno = 0;
   char* end = nullptr;
   const long long v = std::strtoll(s.c_str(), &end, 10);
-  if (s.empty() || *end != '\0' || errno == ERANGE) fail("--" + name + ": expected an integer, got \"" + s + "\"");
+  if (s.empty() || *end != '\0' || errno == ERANGE)
+    fail("--" + name + ": expected an integer, got \"" + s + "\"");
   return v;
 }
 
@@ -107,7 +108,8 @@ double Args::getDouble(const std::string& name, double fallback) const {
   const std::string& s = it->second;
   char* end = nullptr;
   const double v = std::strtod(s.c_str(), &end);
-  if (s.empty() || *end != '\0' || !std::isfinite(v)) fail("--" + name + ": expected a number, got \"" + s + "\"");
+  if (s.empty() || *end != '\0' || !std::isfinite(v))
+    fail("--" + name + ": expected a number, got \"" + s + "\"");
   return v;
 }
 
@@ -115,8 +117,10 @@ std::string Args::help() const {
   std::string out = "usage: cosmodrome " + usage_ + "\n";
   for (auto& [n, s] : specs_) {
     std::string left = "  --" + n + (s.valueName.empty() ? "" : " " + s.valueName);
-    if (left.size() < 24) left.resize(24, ' ');
-    else left += "  ";
+    if (left.size() < 24)
+      left.resize(24, ' ');
+    else
+      left += "  ";
     out += left + s.help + "\n";
   }
   return out;

@@ -78,7 +78,8 @@ std::vector<std::string> folders() {
     size_t start = 0;
     while (start <= s.size()) {
       const size_t colon = s.find(':', start);
-      const std::string part = s.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
+      const std::string part =
+          s.substr(start, colon == std::string::npos ? std::string::npos : colon - start);
       if (!part.empty()) out.push_back(part);
       if (colon == std::string::npos) break;
       start = colon + 1;

@@ -31,6 +31,6 @@ class ScopedDataDir {
  private:
   std::string previous_;
 };
-void clearFolders();  // tests
+void clearFolders();                 // tests
 std::vector<std::string> folders();  // data folder first
 }  // namespace Assets

@@ -2,11 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
-#include <unistd.h>
 #include <map>
 #include <vector>
 
@@ -93,7 +94,8 @@ bool ensureOpen() {
     // keeps channel timing (and so isPlaying) real.
     SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!tryOpen()) {
-      Platform::warnOnce("audio", "no sound device (" + why + "), and SDL's dummy driver failed: sound is off");
+      Platform::warnOnce("audio",
+                         "no sound device (" + why + "), and SDL's dummy driver failed: sound is off");
       return false;
     }
     Platform::warnOnce("audio", "no sound device (" + why + "): sound is off");
@@ -123,7 +125,11 @@ void setListener(const Node* listener) { mixer().listener = listener; }
 }  // namespace Audio
 
 AudioSource::AudioSource(const AudioSource& o)
-    : ComponentOf<AudioSource>(o), clip(o.clip), loop(o.loop), volume(o.volume), range(o.range),
+    : ComponentOf<AudioSource>(o),
+      clip(o.clip),
+      loop(o.loop),
+      volume(o.volume),
+      range(o.range),
       playOnAwake(o.playOnAwake) {}
 
 float AudioSource::effectiveVolume() const {

@@ -36,9 +36,7 @@ const json* FieldReader::get(const char* field) {
   return &*it;
 }
 
-bool FieldReader::has(const char* field) const {
-  return fields_.is_object() && fields_.contains(field);
-}
+bool FieldReader::has(const char* field) const { return fields_.is_object() && fields_.contains(field); }
 
 namespace {
 // Integers may be written as 3 or 3.0, not 3.5.

@@ -1,5 +1,9 @@
 #include "platform/Platform.h"
 
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -7,10 +11,7 @@
 #include <filesystem>
 #include <mutex>
 #include <set>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 extern char** environ;
 
@@ -74,9 +75,12 @@ bool isOpenableUrl(const std::string& url) {
   std::string lower;
   for (char c : url.substr(0, 8)) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   size_t hostStart;
-  if (lower.rfind("https://", 0) == 0) hostStart = 8;
-  else if (lower.rfind("http://", 0) == 0) hostStart = 7;
-  else return false;
+  if (lower.rfind("https://", 0) == 0)
+    hostStart = 8;
+  else if (lower.rfind("http://", 0) == 0)
+    hostStart = 7;
+  else
+    return false;
   if (url.size() <= hostStart) return false;
   for (unsigned char c : url)
     if (c <= 0x20 || c == 0x7f) return false;  // control characters and spaces are never part of a link

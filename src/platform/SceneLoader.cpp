@@ -54,7 +54,7 @@ void clear() {
 // and merged keys carry "$files": {key: file}, so that an error always names
 // the file where the offending value was written.
 namespace {
-const char* const kNodeKeys[] = {"name",     "active",   "layer",    "position", "rotation", "scale",
+const char* const kNodeKeys[] = {"name",       "active",   "layer",    "position", "rotation", "scale",
                                  "components", "children", "template", "include",  "$file",    "$files"};
 
 bool isNodeKey(const std::string& k) {
@@ -289,7 +289,8 @@ struct SceneLoader::Impl {
 
   // The name a child will have once built, for matching overrides to it.
   std::string effectiveName(const json& child, const std::string& path) {
-    if (auto n = child.find("name"); n != child.end()) return n->is_string() ? n->get<std::string>() : std::string();
+    if (auto n = child.find("name"); n != child.end())
+      return n->is_string() ? n->get<std::string>() : std::string();
     if (hasCopySource(child)) {
       const json e = expand(child, path);
       if (auto n = e.find("name"); n != e.end() && n->is_string()) return n->get<std::string>();
@@ -353,7 +354,8 @@ struct SceneLoader::Impl {
       const std::string& k = it.key();
       if (k == "template" || k == "include" || k == "$file" || k == "$files") continue;
       const std::string file = fileOf(over, k, overFile);
-      if ((k == "components" || k == "children") && it->is_array() && !base.contains(k)) base[k] = json::array();
+      if ((k == "components" || k == "children") && it->is_array() && !base.contains(k))
+        base[k] = json::array();
       if (k == "components" && it->is_array() && base[k].is_array()) {
         json& comps = base["components"];
         std::map<std::string, int> seen;  // the k-th entry of a type sets the k-th component of it
@@ -383,7 +385,8 @@ struct SceneLoader::Impl {
         const size_t copied = kids.size();
         for (const json& child : *it) {
           bool merged = false;
-          if (child.is_object() && !hasCopySource(child) && child.contains("name") && child["name"].is_string()) {
+          if (child.is_object() && !hasCopySource(child) && child.contains("name") &&
+              child["name"].is_string()) {
             const std::string name = child["name"].get<std::string>();
             for (size_t i = 0; i < copied && !merged; ++i) {
               if (used[i] || !kids[i].is_object()) continue;
@@ -455,9 +458,12 @@ struct SceneLoader::Impl {
       } else if (k == "rotation") {
         node->setLocalEulerAngles(vec3(v, file, path, "rotation"));
       } else if (k == "scale") {
-        if (v.is_number()) node->setLocalScale(v.get<float>());
-        else if (v.is_array()) node->setLocalScale(vec3(v, file, path, "scale"));
-        else fail(file, path, k, "expected a number or [x, y, z]");
+        if (v.is_number())
+          node->setLocalScale(v.get<float>());
+        else if (v.is_array())
+          node->setLocalScale(vec3(v, file, path, "scale"));
+        else
+          fail(file, path, k, "expected a number or [x, y, z]");
       } else if ((k == "components" || k == "children") && !v.is_array()) {
         fail(file, path, k, "expected an array");
       }

@@ -39,7 +39,9 @@ class Entry {
     if (!std::isfinite(d) || std::fabs(d) > 1e7) fail(f, "number out of range");
     return static_cast<float>(d);
   }
-  float number(const std::string& f, float fallback) { return j_.contains(f) ? number(f) : (find(f), fallback); }
+  float number(const std::string& f, float fallback) {
+    return j_.contains(f) ? number(f) : (find(f), fallback);
+  }
 
   int integer(const std::string& f, int lo, int hi) {
     const json* v = find(f);
@@ -106,7 +108,8 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
     for (size_t i = 0; i < text.size() && i + 1 < e.byte; ++i)
       if (text[i] == '\n') ++line;
     std::string why = e.what();
-    if (const size_t c = why.find("column "); c != std::string::npos && why.find(": ", c) != std::string::npos)
+    if (const size_t c = why.find("column ");
+        c != std::string::npos && why.find(": ", c) != std::string::npos)
       why = why.substr(why.find(": ", c) + 2);
     throw ScriptError(name + ":" + std::to_string(line) + ": " + why);
   }
@@ -125,7 +128,8 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
   };
 
   for (size_t i = 0; i < doc.size(); ++i) {
-    if (!doc[i].is_object()) throw ScriptError(name + ": entry " + std::to_string(i) + ": expected an object");
+    if (!doc[i].is_object())
+      throw ScriptError(name + ": entry " + std::to_string(i) + ": expected an object");
     Entry e(doc[i], name, i);
     const int f = e.integer("frame", 0, kMaxFrame);
     const std::string type = e.string("type");
@@ -138,8 +142,11 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
     } else if (type == "touch_begin" || type == "touch_move" || type == "touch_end") {
       const Vector2 p = e.point("x", "y");
       const int finger = e.integer("finger", 0, kMaxFinger, 0);
-      add(f, type == "touch_begin" ? Kind::TouchBegin : type == "touch_move" ? Kind::TouchMove : Kind::TouchEnd, i,
-          p, finger);
+      add(f,
+          type == "touch_begin"  ? Kind::TouchBegin
+          : type == "touch_move" ? Kind::TouchMove
+                                 : Kind::TouchEnd,
+          i, p, finger);
     } else if (type == "drag") {
       const std::string device = e.string("device", "touch");
       if (device != "touch" && device != "mouse") e.fail("device", "expected \"touch\" or \"mouse\"");
@@ -150,7 +157,8 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
       // Press, move a step on each following frame, release one frame later.
       add(f, touch ? Kind::TouchBegin : Kind::MouseDown, i, a, finger);
       for (int s = 1; s <= frames; ++s)
-        add(f + s, touch ? Kind::TouchMove : Kind::MouseMove, i, a + (b - a) * (float(s) / float(frames)), finger);
+        add(f + s, touch ? Kind::TouchMove : Kind::MouseMove, i, a + (b - a) * (float(s) / float(frames)),
+            finger);
       add(f + frames + 1, touch ? Kind::TouchEnd : Kind::MouseUp, i, b, finger);
     } else if (type == "pinch") {
       const Vector2 c = e.point("x", "y");
@@ -168,7 +176,8 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
         const float d = from + (to - from) * (float(s) / float(frames));
         for (int finger = 0; finger < 2; ++finger) add(f + s, Kind::TouchMove, i, at(d, finger), finger);
       }
-      for (int finger = 0; finger < 2; ++finger) add(f + frames + 1, Kind::TouchEnd, i, at(to, finger), finger);
+      for (int finger = 0; finger < 2; ++finger)
+        add(f + frames + 1, Kind::TouchEnd, i, at(to, finger), finger);
     } else if (type == "click") {
       const Vector2 p = e.point("x", "y");
       const int duration = e.integer("duration", 1, kMaxFrame, 1);
@@ -176,7 +185,11 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
       add(f + duration, Kind::MouseUp, i, p);
     } else if (type == "mouse_down" || type == "mouse_move" || type == "mouse_up") {
       const Vector2 p = e.point("x", "y");
-      add(f, type == "mouse_down" ? Kind::MouseDown : type == "mouse_move" ? Kind::MouseMove : Kind::MouseUp, i, p);
+      add(f,
+          type == "mouse_down"   ? Kind::MouseDown
+          : type == "mouse_move" ? Kind::MouseMove
+                                 : Kind::MouseUp,
+          i, p);
     } else if (type == "wheel") {
       const float delta = e.number("delta");
       // The wheel turns where the pointer is; without x, y the pointer stays.
@@ -190,9 +203,10 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
       add(f, Kind::KeyDown, i)->key = k;
       add(f + duration, Kind::KeyUp, i)->key = k;
     } else {
-      e.fail("type", "unknown type \"" + type +
-                         "\" (expected tap, touch_begin, touch_move, touch_end, drag, pinch, click, mouse_down, "
-                         "mouse_move, mouse_up, wheel, key_down, key_up or key)");
+      e.fail("type",
+             "unknown type \"" + type +
+                 "\" (expected tap, touch_begin, touch_move, touch_end, drag, pinch, click, mouse_down, "
+                 "mouse_move, mouse_up, wheel, key_down, key_up or key)");
     }
     e.checkAllRead();
   }
@@ -208,15 +222,33 @@ void ScriptedEvents::playFrame(int frame, Input& input, int screenHeight) {
     const ScriptedEvent& ev = events_[next_++];
     const Vector2 p(ev.pos.x, static_cast<float>(screenHeight) - ev.pos.y);
     switch (ev.kind) {
-      case Kind::TouchBegin: input.touchBegin(ev.finger, p); break;
-      case Kind::TouchMove: input.touchMove(ev.finger, p); break;
-      case Kind::TouchEnd: input.touchEnd(ev.finger, p); break;
-      case Kind::MouseDown: input.mousePress(p); break;
-      case Kind::MouseMove: input.mouseMove(p); break;
-      case Kind::MouseUp: input.mouseRelease(p); break;
-      case Kind::Wheel: input.wheel(ev.delta); break;
-      case Kind::KeyDown: input.keyPress(ev.key); break;
-      case Kind::KeyUp: input.keyRelease(ev.key); break;
+      case Kind::TouchBegin:
+        input.touchBegin(ev.finger, p);
+        break;
+      case Kind::TouchMove:
+        input.touchMove(ev.finger, p);
+        break;
+      case Kind::TouchEnd:
+        input.touchEnd(ev.finger, p);
+        break;
+      case Kind::MouseDown:
+        input.mousePress(p);
+        break;
+      case Kind::MouseMove:
+        input.mouseMove(p);
+        break;
+      case Kind::MouseUp:
+        input.mouseRelease(p);
+        break;
+      case Kind::Wheel:
+        input.wheel(ev.delta);
+        break;
+      case Kind::KeyDown:
+        input.keyPress(ev.key);
+        break;
+      case Kind::KeyUp:
+        input.keyRelease(ev.key);
+        break;
     }
   }
 }

@@ -31,7 +31,7 @@ struct ScriptedEvent {
   int frame = 0;
   Kind kind = Kind::TouchBegin;
   int finger = 0;
-  Vector2 pos{0.0f};  // file coordinates (top-left origin)
+  Vector2 pos{0.0f};   // file coordinates (top-left origin)
   float delta = 0.0f;  // wheel notches
   Key key = Key::A;
   int entry = 0;  // index of the entry it came from

@@ -26,9 +26,12 @@ TEST(AudioTest, HeadlessRunKeepsPlayingState) {
   Engine::reset();
   ScratchDir dir;
   dir.write("sounds/music.wav", wav(100));
-  auto root = SceneLoader(dir.path()).loadText(
-      R"({"root": {"components": [{"type": "AudioSource", "clip": "sounds/music.wav", "loop": true,
-          "volume": 0.5, "range": 100, "playOnAwake": true}]}})", "s.json");
+  auto root =
+      SceneLoader(dir.path())
+          .loadText(
+              R"({"root": {"components": [{"type": "AudioSource", "clip": "sounds/music.wav", "loop": true,
+          "volume": 0.5, "range": 100, "playOnAwake": true}]}})",
+              "s.json");
   auto* src = root->getComponent<AudioSource>();
   ASSERT_NE(src, nullptr);
   EXPECT_TRUE(src->loop);
@@ -51,7 +54,8 @@ TEST(AudioTest, HeadlessRunKeepsPlayingState) {
   EXPECT_TRUE(src->isPlaying());
 
   try {
-    SceneLoader(dir.path()).loadText(R"({"root": {"components": [{"type": "AudioSource", "volume": 2}]}})", "s.json");
+    SceneLoader(dir.path())
+        .loadText(R"({"root": {"components": [{"type": "AudioSource", "volume": 2}]}})", "s.json");
     FAIL();
   } catch (const SceneError& e) {
     EXPECT_NE(std::string(e.what()).find("AudioSource.volume: expected a number in 0..1"), std::string::npos);

@@ -67,8 +67,8 @@ TEST_F(EngineTest, HooksRunInDocumentedOrder) {
   Probe::log().clear();
   root->find("off")->setActive(true);
   e.runFrame();
-  EXPECT_EQ(Probe::log(), (Log{"off:start", "r:update", "a:update", "b:update", "off:update", "r:late", "a:late",
-                               "b:late", "off:late"}));
+  EXPECT_EQ(Probe::log(), (Log{"off:start", "r:update", "a:update", "b:update", "off:update", "r:late",
+                               "a:late", "b:late", "off:late"}));
 }
 
 TEST_F(EngineTest, ComponentAddedDuringUpdateStartsNextFrame) {
@@ -119,7 +119,8 @@ TEST_F(EngineTest, TemplateCopiesAreIndependentAndFreshlyWoken) {
   Probe::log().clear();
   Node* c3 = e.instantiate(*c1, root);
   e.runFrame();
-  EXPECT_EQ(Probe::log(), (Log{"t:awake", "t:start", "t:update", "t:update", "t:update", "t:late", "t:late", "t:late"}));
+  EXPECT_EQ(Probe::log(),
+            (Log{"t:awake", "t:start", "t:update", "t:update", "t:update", "t:late", "t:late", "t:late"}));
   EXPECT_EQ(c3->getComponent<Probe>()->mass, 9);
 }
 

@@ -78,7 +78,7 @@ TEST_F(NodeTest, LookAtPointsForwardWithUpNearWorldUp) {
 TEST_F(NodeTest, RotateTurnsAboutOwnAxes) {
   Node n;
   n.setLocalEulerAngles(Vector3(0, 90, 0));  // forward = +x, right = -z
-  n.rotate(Vector3(90, 0, 0));                // pitch about its own right axis
+  n.rotate(Vector3(90, 0, 0));               // pitch about its own right axis
   expectNear(n.forward(), Vector3(0, -1, 0));
   expectNear(n.right(), Vector3(0, 0, -1));
 }

@@ -1,8 +1,8 @@
 // Links, asset names and the command line.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
-#include <sys/wait.h>
 
 #include "app/Args.h"
 #include "platform/Assets.h"

@@ -113,8 +113,14 @@ TEST(PreferencesTest, InMemoryStoreAndXdgPaths) {
   EXPECT_TRUE(fs::is_directory(dir.path() + "/share/cosmodrome"));
   setenv("XDG_CONFIG_HOME", "relative/path", 1);  // not absolute: ignored
   EXPECT_NE(Preferences::defaultPath().rfind("relative", 0), 0u);
-  if (oldConfig) setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1); else unsetenv("XDG_CONFIG_HOME");
-  if (oldData) setenv("XDG_DATA_HOME", savedData.c_str(), 1); else unsetenv("XDG_DATA_HOME");
+  if (oldConfig)
+    setenv("XDG_CONFIG_HOME", savedConfig.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  if (oldData)
+    setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
 }
 
 TEST(PreferencesTest, EngineStoreCanBeReplaced) {

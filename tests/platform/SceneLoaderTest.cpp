@@ -88,11 +88,11 @@ TEST_F(SceneLoaderTest, TemplatesWithOverridesAndIncludes) {
   EXPECT_EQ(earth->layer, 3);
   auto probes = earth->getComponents<Probe>();
   ASSERT_EQ(probes.size(), 2u);
-  EXPECT_EQ(probes[0]->tag, "body");       // copied
+  EXPECT_EQ(probes[0]->tag, "body");        // copied
   EXPECT_DOUBLE_EQ(probes[0]->mass, 6e24);  // overridden
   EXPECT_EQ(probes[0]->count, 7);
-  EXPECT_EQ(probes[0]->kind, 1);            // from the derived template
-  EXPECT_EQ(probes[1]->tag, "second");      // a second Probe is added
+  EXPECT_EQ(probes[0]->kind, 1);        // from the derived template
+  EXPECT_EQ(probes[1]->tag, "second");  // a second Probe is added
   ASSERT_EQ(earth->childCount(), 3);
   EXPECT_EQ(earth->child(0)->name, "Surface");
   EXPECT_EQ(earth->child(0)->localScale(), Vector3(2.0f));  // merged into the copied child
@@ -128,8 +128,10 @@ TEST_F(SceneLoaderTest, MalformedInputsNameFileNodeAndField) {
        ": /U/Sun: Probe.mass: expected a number"},
       {R"({"root": {"name": "U", "components": [{"type": "Probe", "count": 2.5}]}})",
        ": /U: Probe.count: expected an integer in -2147483648..2147483647"},
-      {R"({"root": {"name": "U", "components": [{"type": "Probe", "masss": 1}]}})", ": /U: Probe.masss: unknown field"},
-      {R"({"root": {"name": "U", "components": [{"type": "Marker", "x": 1}]}})", ": /U: Marker.x: unknown field"},
+      {R"({"root": {"name": "U", "components": [{"type": "Probe", "masss": 1}]}})",
+       ": /U: Probe.masss: unknown field"},
+      {R"({"root": {"name": "U", "components": [{"type": "Marker", "x": 1}]}})",
+       ": /U: Marker.x: unknown field"},
       {R"({"root": {"name": "U", "components": [{"type": "Probe", "kind": "COMET"}]}})",
        ": /U: Probe.kind: unknown value \"COMET\" (expected one of STAR, PLANET, MOON)"},
       {R"({"root": {"name": "U", "components": [{"type": "Probe", "tint": [1, 2]}]}})",
@@ -152,11 +154,13 @@ TEST_F(SceneLoaderTest, MalformedInputsNameFileNodeAndField) {
       {R"({"templates": {"T": {"components": [{"type": "Probe", "flag": 1}]}}, "root": {"name": "U"}})",
        ": /T: Probe.flag: expected true or false"},
       {R"({"root": {"name": "U", "$file": "x"}})", ": /U: $file: unknown key"},
-      {R"({"root": {"name": "U"}, "extra": 1})", ": extra: unknown key (expected root, templates or imports)"},
+      {R"({"root": {"name": "U"}, "extra": 1})",
+       ": extra: unknown key (expected root, templates or imports)"},
       {R"({"templates": {}})", ": no root node"},
       {R"([1, 2])", ": expected an object with \"root\" and/or \"templates\""},
       {R"({"root": {"name": "U", "children": [{}, {"components": [{"type": "Probe"}, {"type": "Probe", "mass": 1,
-          "mass": 2}]}]}})", ": /root/children/1/components/1: duplicate key \"mass\""},
+          "mass": 2}]}]}})",
+       ": /root/children/1/components/1: duplicate key \"mass\""},
       {R"({"root": {}, "root": {}})", ": /: duplicate key \"root\""},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), d() + "/scene.json" + c.expected) << c.text;
@@ -226,7 +230,8 @@ TEST_F(SceneLoaderTest, AssetFoldersServeTexturesOutsideTheDataFolder) {
   Assets::addFolder(assets.path());
   auto root = load(R"({"root": {"components": [{"type": "Probe", "texture": "img/mars.png"}]}})");
   Assets::clearFolders();
-  EXPECT_EQ(root->getComponent<Probe>()->texture, (std::filesystem::path(assets.path()) / "img/mars.png").string());
+  EXPECT_EQ(root->getComponent<Probe>()->texture,
+            (std::filesystem::path(assets.path()) / "img/mars.png").string());
 }
 
 TEST_F(SceneLoaderTest, MissingFileIsReported) {

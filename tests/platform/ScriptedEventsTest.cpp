@@ -32,7 +32,8 @@ class InputSpy : public ComponentOf<InputSpy> {
     }
     if (in.mouseButtonDown()) s << "down ";
     if (in.mouseButtonUp()) s << "up ";
-    if (in.mouseButton()) s << "held(" << int(in.mousePosition().x) << ',' << int(in.mousePosition().y) << ") ";
+    if (in.mouseButton())
+      s << "held(" << int(in.mousePosition().x) << ',' << int(in.mousePosition().y) << ") ";
     if (in.mouseWheel() != 0) s << "wheel" << int(in.mouseWheel()) << ' ';
     if (in.keyDown(Key::Escape)) s << "escDown ";
     if (in.key(Key::Escape)) s << "esc ";
@@ -57,19 +58,23 @@ TEST(ScriptedEventsTest, TapFlipsYAndLastsItsDuration) {
 }
 
 TEST(ScriptedEventsTest, DragPinchClickWheelKeys) {
-  auto f = play(R"([{"frame": 0, "type": "drag", "x": 0, "y": 0, "x2": 30, "y2": 0, "frames": 3, "finger": 2}])",
-                6, 100);
+  auto f =
+      play(R"([{"frame": 0, "type": "drag", "x": 0, "y": 0, "x2": 30, "y2": 0, "frames": 3, "finger": 2}])",
+           6, 100);
   EXPECT_EQ(f, (std::vector<std::string>{"t2B(0,100) ", "t2M(10,100) ", "t2M(20,100) ", "t2M(30,100) ",
                                          "t2E(30,100) ", ""}));
-  f = play(R"([{"frame": 0, "type": "drag", "device": "mouse", "x": 0, "y": 0, "x2": 20, "y2": 10, "frames": 2}])",
-           4, 100);
+  f = play(
+      R"([{"frame": 0, "type": "drag", "device": "mouse", "x": 0, "y": 0, "x2": 20, "y2": 10, "frames": 2}])",
+      4, 100);
   EXPECT_EQ(f, (std::vector<std::string>{"down held(0,100) ", "held(10,95) ", "held(20,90) ", "up "}));
-  f = play(R"([{"frame": 0, "type": "pinch", "x": 100, "y": 50, "from": 20, "to": 60, "frames": 2}])", 4, 100);
+  f = play(R"([{"frame": 0, "type": "pinch", "x": 100, "y": 50, "from": 20, "to": 60, "frames": 2}])", 4,
+           100);
   EXPECT_EQ(f, (std::vector<std::string>{"t0B(90,50) t1B(110,50) ", "t0M(80,50) t1M(120,50) ",
                                          "t0M(70,50) t1M(130,50) ", "t0E(70,50) t1E(130,50) "}));
   f = play(R"([{"frame": 1, "type": "key", "key": "Escape", "duration": 2},
                {"frame": 0, "type": "wheel", "delta": -2, "x": 5, "y": 5},
-               {"frame": 0, "type": "click", "x": 5, "y": 5}])", 4, 100);
+               {"frame": 0, "type": "click", "x": 5, "y": 5}])",
+           4, 100);
   EXPECT_EQ(f, (std::vector<std::string>{"down held(5,95) wheel-2 ", "up escDown esc ", "esc ", "escUp "}));
 }
 
@@ -109,8 +114,9 @@ TEST(ScriptedEventsTest, BadEntriesNameFileEntryAndField) {
       {R"([{"frame": 1, "type": "pinch", "x": 1, "y": 2, "from": -1, "to": 3}])",
        "events.json: entry 0: from: expected a distance >= 0"},
       {R"([{"frame": 1, "type": "wheel"}])", "events.json: entry 0: delta: missing"},
-      {"[\n{\"frame\": 1,,}]", "events.json:2: syntax error while parsing object key - unexpected ','; expected "
-                               "string literal"},
+      {"[\n{\"frame\": 1,,}]",
+       "events.json:2: syntax error while parsing object key - unexpected ','; expected "
+       "string literal"},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
   EXPECT_NE(errorOf(R"([{"frame": 1, "type": "swipe"}])").find("entry 0: type: unknown type \"swipe\""),

@@ -12,7 +12,8 @@ REGISTER_COMPONENT(Marker);
 
 ScratchDir::ScratchDir() {
   std::random_device rd;
-  path_ = (fs::temp_directory_path() / ("cosmo-test-" + std::to_string(rd()) + std::to_string(rd()))).string();
+  path_ =
+      (fs::temp_directory_path() / ("cosmo-test-" + std::to_string(rd()) + std::to_string(rd()))).string();
   fs::create_directories(path_);
 }
 
