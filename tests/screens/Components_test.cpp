@@ -1,0 +1,205 @@
+// The small components of the screens: message line, loading screen,
+// screenshot names, commands and the time controls.
+#include <filesystem>
+#include <fstream>
+
+#include "ScreenFixture.h"
+#include "camera/TimeDirectionButton.h"
+#include "camera/TimeFastForwardControl.h"
+#include "camera/TimeScale.h"
+#include "platform/Text.h"
+#include "screens/CinematicButton.h"
+#include "screens/FadingMessage.h"
+#include "screens/LoadingScreen.h"
+#include "screens/UniverseManager.h"
+
+namespace {
+// A node with a component and text children, outside any scene file.
+struct Bench {
+  Bench() { Engine::reset(); resetGlobals(); }
+  ~Bench() { Engine::reset(); }
+  Node* root() { return Engine::get().root(); }
+};
+
+Text* addText(Node* parent, const char* name) { return parent->addChild(name)->addComponent<Text>(); }
+}  // namespace
+
+TEST(FadingMessage, ShowsTheLastOfTwoMessagesPostedInOneFrameForTwoSeconds) {
+  Bench b;
+  Node* n = b.root()->addChild("Message");
+  Text* text = addText(n, "Text");
+  n->addComponent<FadingMessage>();
+  Globals.fps = 10;
+  Globals.newMessageText = "first";
+  Globals.newMessage = true;
+  Globals.newMessageText = "second";
+  Engine::get().runFrame();
+  EXPECT_EQ(text->text, "second");
+  EXPECT_FALSE(Globals.newMessage);
+  Globals.newMessageText = "waiting";
+  Globals.newMessage = true;
+  for (int i = 0; i < 10; ++i) Engine::get().runFrame();
+  EXPECT_TRUE(text->node()->activeSelf());
+  EXPECT_EQ(text->text, "second") << "a new message waits for the running one";
+  EXPECT_NEAR(text->color.a, 1.0f, 1e-5f);
+  // Two seconds at 10 frames per second, and the frame that ends the first.
+  for (int i = 0; i < 12; ++i) Engine::get().runFrame();
+  EXPECT_EQ(text->text, "waiting");
+}
+
+TEST(LoadingScreen, PercentageIsTheSquareRootOfTheProgress) {
+  EXPECT_EQ(LoadingScreen::percentageText(0.5f), "71 %");
+  EXPECT_EQ(LoadingScreen::percentageText(0.0f), "0 %");
+  EXPECT_EQ(LoadingScreen::percentageText(1.0f), "100 %");
+  EXPECT_FLOAT_EQ(LoadingScreen::blinkAlpha(0.5), 0.5f);
+  EXPECT_FLOAT_EQ(LoadingScreen::blinkAlpha(1.0), 1.0f);
+  EXPECT_FLOAT_EQ(LoadingScreen::blinkAlpha(2.5), 0.5f);
+}
+
+TEST_F(ScreenTest, LoadingSceneLoadsTheMainSceneAndShowsItsProgress) {
+  Engine::get().loadScene(0);
+  run();
+  auto* screen = find("Canvas/Loading Screen")->getComponent<LoadingScreen>();
+  ASSERT_NE(screen, nullptr);
+  int shownQuotes = 0;
+  for (auto& q : screen->quotes->children()) shownQuotes += q->activeSelf();
+  EXPECT_EQ(shownQuotes, 1);
+  EXPECT_FALSE(screen->loading);
+  run();
+  ASSERT_TRUE(screen->loading);
+  ASSERT_NE(screen->async, nullptr);
+  screen->async->allowSceneActivation = false;
+  for (int i = 0; i < 6 && screen->async->progress < 0.9f; ++i) run();
+  screen->async->progress = 0.5f;  // as a slower load would report half way
+  screen->update();
+  EXPECT_EQ(screen->textPercentage->text, "71 %");
+  screen->async->allowSceneActivation = true;
+  for (int i = 0; i < 5 && Engine::get().currentSceneNumber() != 1; ++i) run();
+  run(2);
+  EXPECT_EQ(Engine::get().currentSceneNumber(), 1);
+  ASSERT_NE(Universe::universeManager, nullptr);
+  EXPECT_TRUE(Universe::universeManager->initialized);
+  EXPECT_TRUE(InterfaceManager::mainMenuScreen->activeSelf());
+}
+
+TEST(Screenshot, TwoCapturesInTheSameTenthOfASecondGetTheirOwnFiles) {
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("cosmo_shots_" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  const int64_t ticks = 638400000001234567LL;
+  const std::string first = UniverseManager::screenshotPath(dir.string(), ticks);
+  EXPECT_EQ(fs::path(first).filename(), "Screenshot_638400000001.png");
+  std::ofstream(first) << "png";
+  const std::string second = UniverseManager::screenshotPath(dir.string(), ticks + 10);
+  EXPECT_EQ(fs::path(second).filename(), "Screenshot_638400000001_2.png");
+  // Not written yet (the capture waits for the next drawn frame), still taken.
+  const std::string third = UniverseManager::screenshotPath(dir.string(), ticks + 20);
+  EXPECT_EQ(fs::path(third).filename(), "Screenshot_638400000001_3.png");
+  fs::remove_all(dir);
+}
+
+TEST(UniverseManager, CommandsChangeTheSharedState) {
+  Bench b;
+  auto* m = b.root()->addChild("Universe")->addComponent<UniverseManager>();
+  m->ChangeTimeDirection();
+  EXPECT_EQ(Globals.timeDirection, -1);
+  Globals.timeScale = 5000;
+  m->SetTimeFastForward(true);
+  EXPECT_TRUE(Globals.fastforward);
+  EXPECT_EQ(Globals.timeScale, 5000);
+  m->SetTimeFastForward(false);
+  EXPECT_EQ(Globals.timeScale, 1);
+  const CinematicModeStatus cycle[] = {CinematicModeStatus::Active, CinematicModeStatus::Full,
+                                       CinematicModeStatus::Inactive};
+  for (CinematicModeStatus expected : cycle) {
+    m->switchCinematicModeStatus();
+    EXPECT_EQ(Globals.cinematicModeStatus, expected);
+  }
+  Globals.cinematicModeStatus = static_cast<CinematicModeStatus>(7);
+  m->switchCinematicModeStatus();
+  EXPECT_EQ(Globals.cinematicModeStatus, CinematicModeStatus::Inactive);
+  m->buttonPressed();
+  EXPECT_TRUE(Globals.pressingButton);
+  m->buttonReleased();
+  EXPECT_FALSE(Globals.pressingButton);
+}
+
+TEST(CinematicButton, ShowsTheButtonOfTheCurrentMode) {
+  Bench b;
+  Node* n = b.root()->addChild("Cinematic");
+  for (const char* c : {"Off", "On", "Full"}) n->addChild(c);
+  auto* button = n->addComponent<CinematicButton>();
+  Engine::get().runFrame();
+  EXPECT_TRUE(n->child(0)->activeSelf());
+  EXPECT_FALSE(n->child(1)->activeSelf());
+  button->click();
+  button->click();
+  Engine::get().runFrame();
+  EXPECT_FALSE(n->child(0)->activeSelf());
+  EXPECT_TRUE(n->child(2)->activeSelf());
+}
+
+TEST(TimeControls, ScaleTextIsSignedAndEmptyInFullMode) {
+  Bench b;
+  Node* n = b.root()->addChild("Scale");
+  Text* t = n->addComponent<Text>();
+  n->addComponent<TimeScale>();
+  EXPECT_EQ(t->text, "时间速度 x 1");
+  Globals.timeScale = 1000;
+  Globals.timeDirection = -1;
+  Engine::get().runFrame();
+  EXPECT_EQ(t->text, "时间速度 x -1000");
+  Globals.cinematicModeStatus = CinematicModeStatus::Full;
+  Engine::get().runFrame();
+  EXPECT_EQ(t->text, "");
+  Globals.cinematicModeStatus = CinematicModeStatus::Inactive;
+  Engine::get().runFrame();
+  EXPECT_EQ(t->text, "") << "stays empty until the scale changes";
+  Globals.timeScale = 2000;
+  Engine::get().runFrame();
+  EXPECT_EQ(t->text, "时间速度 x -2000");
+}
+
+TEST(TimeControls, FastForwardClimbsTowardThePendingLaunchAndStopsWhenTimeIsReversed) {
+  Bench b;
+  Node* n = b.root()->addChild("Fast Forward");
+  n->addChild("Off");
+  n->addChild("On");
+  n->addComponent<TimeFastForwardControl>();
+  Node* dir = b.root()->addChild("Direction");
+  dir->addChild("Forward");
+  dir->addChild("Backward");
+  auto* direction = dir->addComponent<TimeDirectionButton>();
+  Globals.date = DateTime(2030, 1, 1);
+  Globals.timeToNextLaunch = 864000LL * 10000000;  // ten days
+  Engine::get().runFrame();
+  EXPECT_TRUE(n->child(0)->activeSelf()) << "available, off";
+  EXPECT_FALSE(n->child(1)->activeSelf());
+  Globals.fastforward = true;
+  int frames = 0;
+  for (int64_t last = Globals.timeScale; Globals.timeScale < 800000 && frames < 100; ++frames) {
+    Engine::get().runFrame();
+    EXPECT_GT(Globals.timeScale, last) << "one ladder step up per frame";
+    last = Globals.timeScale;
+  }
+  EXPECT_EQ(frames, 5 * 9 + 7) << "nine steps a decade up to 100000, then seven to 800000";
+  for (int i = 0; i < 4; ++i) {
+    Engine::get().runFrame();
+    EXPECT_TRUE(Globals.timeScale == 800000 || Globals.timeScale == 900000) << Globals.timeScale;
+  }
+  Globals.timeToNextLaunch = 3000LL * 10000000;  // the launch comes closer
+  for (int i = 0; i < 30; ++i) Engine::get().runFrame();
+  EXPECT_LE(Globals.timeScale, 4000);
+  EXPECT_GE(Globals.timeScale, 2000);
+  EXPECT_TRUE(n->child(1)->activeSelf());
+
+  direction->click();
+  Engine::get().runFrame();
+  EXPECT_EQ(Globals.timeDirection, -1);
+  EXPECT_FALSE(Globals.fastforward);
+  EXPECT_EQ(Globals.timeScale, 1);
+  EXPECT_FALSE(n->child(0)->activeSelf());
+  EXPECT_FALSE(n->child(1)->activeSelf());
+  EXPECT_TRUE(dir->child(1)->activeSelf());
+  EXPECT_EQ(Globals.nextLaunchWindowDate, DateTime::MinValue());
+}
