@@ -32,6 +32,7 @@ class UniverseViewDriver : public ComponentOf<UniverseViewDriver> {
   DateTime startDate{};
 
   bool initialized = false;
+  bool dateApplied = false;
 
   void update() override;
   void read(FieldReader& r) override;
@@ -39,6 +40,7 @@ class UniverseViewDriver : public ComponentOf<UniverseViewDriver> {
   // The first frame's work: load, then aim the camera. Public for tools that
   // drive frames themselves.
   void startUniverse();
+  void applyStartDate();
 
   // The universe node below `root`: the parent of the node holding the fleet list.
   static Node* findUniverseNode(Node* root);

@@ -14,7 +14,8 @@ class SpaceSurface : public ComponentOf<SpaceSurface> {
 
   SpaceObject* spaceObject = nullptr;
 
-  void init(SpaceObject* owner) { spaceObject = owner; }
+  // Surfaces are authored with radius 1: scales the surface to the body's radius.
+  void init(SpaceObject* owner);
   void UpdateRotation() {}
   void UpdateAtmosphere() {}
   void updateMaterials() {}

@@ -1,0 +1,67 @@
+// `cosmodrome render --target NAME`: the universe view of one body, seen from
+// a given real distance and direction at a given date.
+#include <cstdio>
+#include <string>
+
+#include "app/RenderCommand.h"
+#include "camera/UniverseViewDriver.h"
+#include "camera/UniverseViewScene.h"
+#include "platform/Engine.h"
+#include "platform/FieldReader.h"
+#include "platform/Node.h"
+#include "universe/DateTime.h"
+#include "universe/SpaceObject.h"
+#include "universe/Universe.h"
+
+namespace {
+constexpr double kDegToRad = 0.017453292519943295;
+
+int buildUniverseView(const RenderOptions& o) {
+  UniverseViewOptions view;
+  view.target = o.target;
+  view.distance = o.distanceSet ? o.distance : 0.0;
+  // The command line speaks of elevation above the plane; the camera's
+  // altitude angle is positive below it.
+  if (o.altSet) view.altitude = static_cast<float>(-o.alt * kDegToRad);
+  if (o.azSet) view.azimuth = static_cast<float>(o.az * kDegToRad);
+  if (o.dateSet) {
+    const DateTime::ParseResult parsed = DateTime::parseIso(o.date);
+    if (!parsed) {
+      std::fprintf(stderr, "cosmodrome: --date: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    view.date = *parsed.value;
+  }
+
+  Engine& engine = Engine::get();
+  try {
+    engine.setScene(buildUniverseViewScene(view));
+  } catch (const SceneError& e) {
+    std::fprintf(stderr, "cosmodrome: %s\n", e.what());
+    return 1;
+  }
+  // Load now, so that a wrong name is reported before anything is drawn.
+  UniverseViewDriver* driver = engine.root()->getComponentInChildren<UniverseViewDriver>(true);
+  if (!driver) return 1;
+  driver->startUniverse();
+  if (!findBodyByName(o.target)) {
+    std::string message = "--target: no body named \"" + o.target + "\"";
+    const std::vector<std::string> close = closeBodyNames(o.target, bodyNames());
+    if (!close.empty()) {
+      message += "; did you mean";
+      for (size_t i = 0; i < close.size(); ++i) message += (i ? ", " : " ") + close[i];
+      message += "?";
+    } else {
+      message += " (`cosmodrome bodies` lists them)";
+    }
+    std::fprintf(stderr, "cosmodrome: %s\n", message.c_str());
+    return 2;
+  }
+  return 0;
+}
+
+const bool kRegistered = [] {
+  setUniverseViewBuilder(buildUniverseView);
+  return true;
+}();
+}  // namespace
