@@ -82,7 +82,8 @@ TEST_F(SceneLoaderTest, TemplatesWithOverridesAndIncludes) {
        "components": [{"type": "Probe", "mass": 6e24}, {"type": "Probe", "tag": "second"}],
        "children": [{"name": "Surface", "scale": 2}, {"name": "Rings"}]},
       {"template": "Planet", "name": "Mars"},
-      {"include": "systems/alpha.json", "position": [0, 1, 0]}]}})");
+      {"include": "systems/alpha.json", "position": [0, 1, 0],
+       "children": [{"name": "A b", "components": [{"type": "Marker"}]}]}]}})");
   Node* earth = root->find("Earth");
   ASSERT_NE(earth, nullptr);
   EXPECT_EQ(earth->layer, 3);
@@ -108,6 +109,10 @@ TEST_F(SceneLoaderTest, TemplatesWithOverridesAndIncludes) {
   ASSERT_NE(alpha, nullptr);
   EXPECT_EQ(alpha->localPosition(), Vector3(0, 1, 0));
   EXPECT_NE(alpha->find("A b/Surface"), nullptr);
+  // The including node's child of the same name was merged into the included one.
+  ASSERT_EQ(alpha->childCount(), 1);
+  EXPECT_NE(alpha->child(0)->getComponent<Marker>(), nullptr);
+  EXPECT_EQ(alpha->child(0)->getComponent<Probe>()->kind, 1);
   // Templates stay available to the program, unwoken.
   const Node* t = SceneTemplates::find("Planet");
   ASSERT_NE(t, nullptr);
