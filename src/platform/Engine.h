@@ -5,7 +5,9 @@
 //
 // Frame order (Engine::runFrame), all on the calling thread:
 //   1. clock: wall-clock ticks and deltaTime of this frame;
-//   2. input: Input::beginFrame, then the backend's (or script's) events;
+//   2. input: Input::beginFrame, then the backend's events, then
+//      preFrameHook (scripted events); then one step of a running
+//      asynchronous load (the whole scene is built in its first step);
 //   3. start() of every component not started yet (scene order);
 //   4. update() of every enabled component on an active node (scene order:
 //      depth-first, parents before children, children in index order);
@@ -14,7 +16,8 @@
 //      (a node queued with one of its ancestors goes with that ancestor);
 //   7. the backend draws the frame (nothing in headless mode), then the
 //      screenshots asked for during the frame are written;
-//   8. a pending scene switch (loadScene / finished async load) takes effect.
+//   8. a pending scene switch (setScene or loadScene during the frame, or a
+//      finished asynchronous load) takes effect.
 // Components added during a frame get awake() at once and start() before
 // their first update in the next frame.
 #include <cstdint>
