@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -44,7 +43,7 @@ class UniverseData : public ::testing::Test {
   // Position relative to the body's parent (heliocentric for planets) in the
   // universe frame (ecliptic: x to the equinox, y to the ecliptic pole, z to
   // longitude 90 degrees), metres.
-  static Vector3d heliocentric(const std::string& name, DateTime date) {
+  static Vector3d relativePosition(const std::string& name, DateTime date) {
     SpaceObject* o = body(name);
     EXPECT_NE(o, nullptr) << name;
     if (!o) return Vector3d(0.0);
@@ -56,10 +55,8 @@ class UniverseData : public ::testing::Test {
     return l < 0 ? l + 360.0 : l;
   }
 
-  static double angleDiff(double a, double b) {
-    double d = std::fmod(a - b + 540.0, 360.0) - 180.0;
-    return std::fabs(d);
-  }
+  // Smallest angle between two directions given in degrees.
+  static double angleDiff(double a, double b) { return std::fabs(std::remainder(a - b, 360.0)); }
 
   static bool loaded_;
   static std::string error_;
@@ -162,7 +159,7 @@ TEST_F(UniverseData, EarthSunDistanceFollowsTheSeasons) {
       {DateTime(2026, 3, 20), 0.994, 0.998},
   };
   for (const Case& c : cases) {
-    const Vector3d p = heliocentric("Earth", c.date);
+    const Vector3d p = relativePosition("Earth", c.date);
     const double r = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z) / kAU;
     EXPECT_GE(r, c.minAU) << c.date.ticks;
     EXPECT_LE(r, c.maxAU) << c.date.ticks;
@@ -185,7 +182,7 @@ TEST_F(UniverseData, PlanetsAreWhereTheEphemerisHasThem) {
       {"Saturn", DateTime(2026, 12, 23), 13.72},
   };
   for (const Case& c : cases) {
-    const double l = longitude(heliocentric(c.planet, c.date));
+    const double l = longitude(relativePosition(c.planet, c.date));
     EXPECT_LT(angleDiff(l, c.longitude), 0.5) << c.planet << " at " << l;
   }
 }
@@ -260,7 +257,7 @@ TEST_F(UniverseData, GalileanMoonsKeepTheirMutualPhases) {
   const Vector3d m(-std::sin(node) * std::cos(tilt), std::sin(tilt), std::cos(node) * std::cos(tilt));
   const DateTime date(2026, 12, 23);
   auto phase = [&](const char* moon) {
-    const Vector3d p = heliocentric(moon, date);  // relative to Jupiter
+    const Vector3d p = relativePosition(moon, date);  // relative to Jupiter
     return std::atan2(glm::dot(p, m), glm::dot(p, n)) * 180.0 / kPi;
   };
   const double io = phase("Io");
