@@ -365,6 +365,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
   glDisable(GL_BLEND);
 
   std::vector<Deferred> later;
+  std::vector<std::function<void()>> background, opaque;
   int order = 0;
   auto defer = [&](const Vector3& at, std::function<void()> fn) {
     later.push_back({f.distance(at), order++, std::move(fn)});
@@ -388,7 +389,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const Material& m = mr->material;
       auto drawIt = [this, &f, mr, n, meshUniforms, pos]() {
         const Material& mat = mr->material;
-        const bool lit = mat.shader == "lit";
+        const bool lit = mat.shader == "lit";  // background: unlit, drawn first
         GlProgram& p = lit ? lit_ : unlit_;
         p.use();
         meshUniforms(p, n->localToWorldMatrix());
@@ -405,8 +406,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         drawMesh(mesh(mr->shape, mr->segments, mr->innerRadius));
       };
       const bool blended = m.shader == "additive" || m.shader == "transparent" || m.color.a < 0.999f;
-      if (!blended) {
-        drawIt();
+      if (m.shader == "background") {
+        background.push_back(drawIt);
+      } else if (!blended) {
+        opaque.push_back(drawIt);
       } else {
         const bool add = m.shader == "additive";
         defer(pos, [drawIt, add] {
@@ -449,7 +452,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         std::vector<BbVertex> bb;
         const float half = 0.5f * ps->startSize * maxAbs(n->lossyScale());
         for (const auto& p : ps->particles()) {
-          const Vector3 v = f.toView(p.position);
+          const Vector3 v = f.toView(ps->worldPosition(p));
           if (v.z <= f.cam->nearClip) continue;
           Color col = ps->startColor;
           col.a *= 1.0f - p.age / std::max(1e-6f, ps->lifetime);
@@ -629,6 +632,20 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       });
     }
   });
+
+  // The sky behind everything: blended over the clear colour, leaving the
+  // depth buffer to what comes after.
+  if (!background.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    for (auto& d : background) d();
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+  }
+  for (auto& d : opaque) d();
 
   // 3D lines over the opaque bodies (hidden behind them), under the glows.
   glEnable(GL_BLEND);

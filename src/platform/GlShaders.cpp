@@ -351,7 +351,7 @@ void main() { fragColor = texture(uTex, vUv); }
 
 Source get(const std::string& name) {
   if (name == "lit") return {kMeshVertex, kLitFragment};
-  if (name == "unlit" || name == "additive" || name == "transparent") return {kMeshVertex, kUnlitFragment};
+  if (name == "unlit" || name == "additive" || name == "transparent" || name == "background") return {kMeshVertex, kUnlitFragment};
   if (name == "atmosphere") return {kMeshVertex, kAtmosphereFragment};
   if (name == "clouds") return {kMeshVertex, kCloudsFragment};
   if (name == "ring") return {kMeshVertex, kRingFragment};

@@ -232,10 +232,10 @@ void readMaterial(FieldReader& r, Material& m) {
   r.read("emission", m.emission);
   r.readAssetPath("texture", m.texture);
   if (r.read("shader", m.shader)) {
-    static const char* known[] = {"lit", "unlit", "additive", "transparent"};
+    static const char* known[] = {"lit", "unlit", "additive", "transparent", "background"};
     if (std::find_if(std::begin(known), std::end(known), [&](const char* k) { return m.shader == k; }) ==
         std::end(known))
-      r.fail("shader", "unknown shader \"" + m.shader + "\" (lit, unlit, additive, transparent)");
+      r.fail("shader", "unknown shader \"" + m.shader + "\" (lit, unlit, additive, transparent, background)");
   }
   r.read("params", m.params);
 }
@@ -288,6 +288,11 @@ void ParticleSystem::awake() {
   if (playOnAwake) playing_ = true;
 }
 
+Vector3 ParticleSystem::worldPosition(const Particle& p) const {
+  if (simulationSpace == SimulationSpace::World || !node()) return p.position;
+  return node()->transformPoint(p.position);
+}
+
 void ParticleSystem::update() { simulate(Engine::get().deltaTime()); }
 
 void ParticleSystem::simulate(float dt) {
@@ -305,8 +310,9 @@ void ParticleSystem::simulate(float dt) {
   }
   emitDebt_ += rate * dt;
   Node* n = node();
-  const Vector3 origin = n ? n->position() : Vector3(0.0f);
-  const float s = n ? maxAbs(n->lossyScale()) : 1.0f;
+  const bool world = simulationSpace == SimulationSpace::World && n;
+  const Vector3 origin = world ? n->position() : Vector3(0.0f);
+  const float s = world ? maxAbs(n->lossyScale()) : 1.0f;
   auto rnd = [this] {  // xorshift: reproducible, independent of the engine's generator
     rng_ ^= rng_ << 13;
     rng_ ^= rng_ >> 17;
@@ -322,8 +328,8 @@ void ParticleSystem::simulate(float dt) {
     const float theta = glm::radians(spread) * std::sqrt(rnd());
     const Vector3 local = toDir * Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
                                           std::cos(theta));
-    const Vector3 world = n ? n->transformDirection(local) : local;
-    particles_.push_back({origin, world * startSpeed * s, 0.0f});
+    const Vector3 d = world ? n->transformDirection(local) : local;
+    particles_.push_back({origin, d * startSpeed * s, 0.0f});
   }
 }
 
@@ -338,5 +344,6 @@ void ParticleSystem::read(FieldReader& r) {
   r.read("maxParticles", maxParticles);
   r.read("playOnAwake", playOnAwake);
   r.read("additive", additive);
+  r.readEnum("simulationSpace", simulationSpace, {"Local", "World"});
   if (maxParticles < 0 || maxParticles > 100000) r.fail("maxParticles", "expected 0..100000");
 }

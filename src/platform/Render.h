@@ -127,7 +127,9 @@ struct Material {
   Color color = Colors::white;
   Color emission = Colors::black;
   std::string texture;         // resolved asset path; empty: none
-  std::string shader = "lit";  // lit, unlit, additive, transparent
+  // lit, unlit, additive, transparent, or background: unlit, drawn before
+  // everything else of its camera and never hiding anything (sky spheres).
+  std::string shader = "lit";
   // Free parameters for effect shaders (procedural surfaces, rings...).
   std::vector<float> params;
 };
@@ -189,7 +191,10 @@ class TextLabel : public ComponentOf<TextLabel> {
 
 // Simple particle effect, simulated on the CPU in update() (also headless):
 // particles leave the node along its local `direction` within a cone of
-// `spread` degrees and fade out over their lifetime.
+// `spread` degrees and fade out over their lifetime. In Local space (the
+// default) they live in the node's frame and move with it, which keeps them
+// in place when the universe is shifted under the camera; in World space they
+// stay where they were emitted.
 class ParticleSystem : public ComponentOf<ParticleSystem> {
  public:
   static constexpr const char* kTypeName = "ParticleSystem";
@@ -203,10 +208,12 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   int maxParticles = 500;
   bool playOnAwake = false;
   bool additive = true;
+  enum class SimulationSpace { Local, World };
+  SimulationSpace simulationSpace = SimulationSpace::Local;
 
   struct Particle {
-    Vector3 position;  // world
-    Vector3 velocity;  // world units per second
+    Vector3 position;  // in the simulation space
+    Vector3 velocity;  // units of that space per second
     float age;
   };
 
@@ -215,6 +222,7 @@ class ParticleSystem : public ComponentOf<ParticleSystem> {
   void clear() { particles_.clear(); }
   bool isPlaying() const { return playing_; }
   const std::vector<Particle>& particles() const { return particles_; }
+  Vector3 worldPosition(const Particle& p) const;
   // Advances the simulation by dt seconds (update() calls it with the frame's delta).
   void simulate(float dt);
 

@@ -82,7 +82,12 @@ TEST_F(GlPixels, LogDepthKeepsNearAndFarBodiesInOrder) {
   ball("near", {0, 0, 1}, 0.2f, Colors::red);           // 0.1 units, 1 unit away
   ball("far", {0, 0, 1e9f}, 6e8f, Colors::green);       // a planet-sized sphere 1e9 away
   ball("very far", {0, 0, 1e15f}, 1.2e15f, Colors::blue);  // behind both, 1e15 away
+  // A sky sphere smaller than the far ball still lies behind everything.
+  ball("sky", {0, 0, 0}, 1e12f, Color(0.5f, 0.5f, 0.5f, 1), "background");
   frames(1);
+  const Rgb corner = at(2, 2);
+  EXPECT_NEAR(corner.r, 128, 3);
+  EXPECT_NEAR(corner.b, 128, 3);
   const Vector3 c = cam->worldToScreenPoint({0, 0, 1});
   const Rgb centre = at(c);
   EXPECT_GT(centre.r, 200);
