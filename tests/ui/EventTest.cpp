@@ -380,4 +380,31 @@ TEST_F(Events, MouseHoverHighlightsAndWheelScrolls) {
   EXPECT_FLOAT_EQ(scroll->scrollPosition(), 0);
 }
 
+TEST_F(Events, APressThatBeganElsewhereNeverReachesAWidget) {
+  Node* n = widget(canvasNode, "Slider", 100, 100, 420, 20);
+  auto* s = n->addComponent<Slider>();
+  int clicks = 0;
+  button(canvasNode, "B", 600, 100, 100, 100, &clicks);
+  run({[](Input& in) { in.touchBegin(0, Vector2(300, 400)); }, [](Input& in) { in.touchMove(0, Vector2(300, 110)); },
+       [](Input& in) { in.touchMove(0, Vector2(450, 110)); }, [](Input& in) { in.touchMove(0, Vector2(650, 150)); },
+       [](Input& in) { in.touchEnd(0, Vector2(650, 150)); }});
+  EXPECT_FLOAT_EQ(s->value(), 0.0f);
+  EXPECT_EQ(clicks, 0);
+  EXPECT_FALSE(EventSystem::pointerCaptured());
+}
+
+TEST_F(Events, ANewEngineStartsWithoutTheOldPress) {
+  int clicks = 0;
+  button(canvasNode, "B", 100, 100, 200, 80, &clicks);
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); }});
+  ASSERT_NE(EventSystem::pressedSelectable(), nullptr);
+  makeEngine(1280, 720);  // the old scene and its canvas are gone
+  EXPECT_EQ(EventSystem::pressedSelectable(), nullptr);
+  EXPECT_FALSE(EventSystem::pointerCaptured());
+  button(canvasNode, "B", 100, 100, 200, 80, &clicks);
+  // The tap of the new engine's first two frames counts.
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); }, [](Input& in) { in.touchEnd(0, Vector2(150, 120)); }});
+  EXPECT_EQ(clicks, 1);
+}
+
 }  // namespace
