@@ -10,8 +10,12 @@
 #include "platform/Platform.h"
 
 namespace {
-std::unique_ptr<Engine>& instanceSlot() {
-  static std::unique_ptr<Engine> e;
+// The engine is never destroyed by the exit-time destructors: components'
+// onDestroy hooks reach for other process-wide state (registries, the mixer,
+// the shared records) that may already be gone by then. Engine::reset tears
+// an engine down explicitly; at exit the system reclaims the rest.
+Engine*& instanceSlot() {
+  static Engine* e = nullptr;
   return e;
 }
 bool g_inFrame = false;
@@ -33,13 +37,13 @@ Engine::~Engine() {
 }
 
 Engine& Engine::get() {
-  auto& slot = instanceSlot();
-  if (!slot) slot.reset(new Engine());
+  Engine*& slot = instanceSlot();
+  if (!slot) slot = new Engine();
   return *slot;
 }
 
 Engine& Engine::reset(std::unique_ptr<Backend> backend) {
-  auto& slot = instanceSlot();
+  Engine*& slot = instanceSlot();
   if (slot) {
     // Tear the scenes down while this engine is still the installed one, so
     // onDestroy hooks that reach for Engine::get() find it.
@@ -48,9 +52,11 @@ Engine& Engine::reset(std::unique_ptr<Backend> backend) {
     slot->removeQueue_.clear();
     slot->root_.reset();
     slot->asyncRoot_.reset();
+    slot->pendingRoot_.reset();
   }
-  slot.reset();
-  slot.reset(new Engine());
+  delete slot;
+  slot = nullptr;
+  slot = new Engine();
   if (backend) slot->backend_ = std::move(backend);
   return *slot;
 }
