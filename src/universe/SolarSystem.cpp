@@ -20,13 +20,21 @@ void SolarSystem::LoadSolarSystem(Node* parentObject) {
   nplanets = solarSystemComponent->nplanets;
   barycenter->nChildren = nstars;
 
-  // Direction from right ascension and declination: (1, 0, 0) turned by
-  // declination about z, then by -right ascension about y.
+  // Direction from right ascension and declination. The catalogue gives
+  // equatorial coordinates, but the universe frame is the ecliptic (the
+  // planets' orbits lie in its x-z plane, y towards the ecliptic north pole),
+  // so the equatorial unit vector is turned by the obliquity about the
+  // equinox direction (+x) before it is mapped to the frame's axes
+  // (ecliptic X -> x, ecliptic Y -> z, ecliptic pole -> y). Without the turn,
+  // every star system would sit up to 23 degrees from where it is in the sky.
   const double alpha = solarSystemComponent->rightAscension * std::numbers::pi / 180.0;
   const double delta = solarSystemComponent->declination * std::numbers::pi / 180.0;
-  const Vector3 direction(static_cast<float>(std::cos(delta) * std::cos(alpha)),
-                          static_cast<float>(std::sin(delta)),
-                          static_cast<float>(std::cos(delta) * std::sin(alpha)));
+  const double eps = kObliquityJ2000Degrees * std::numbers::pi / 180.0;
+  const double ex = std::cos(delta) * std::cos(alpha);
+  const double ey = std::cos(delta) * std::sin(alpha);
+  const double ez = std::sin(delta);
+  const Vector3 direction(static_cast<float>(ex), static_cast<float>(-ey * std::sin(eps) + ez * std::cos(eps)),
+                          static_cast<float>(ey * std::cos(eps) + ez * std::sin(eps)));
   const float distance = solarSystemComponent->distanceFromSun * 9460730621329408.0f;
   const Vector3 position = direction * distance;
   parentObject->setLocalPosition(position);

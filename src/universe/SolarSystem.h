@@ -14,6 +14,9 @@ struct SolarSystem {
   // Largest extent of a system (about 364 AU); keeps the camera limits sane
   // for systems with very distant planets.
   static constexpr float MAX_EXTENT = 54399992856576.0f;
+  // Obliquity of the ecliptic at J2000 (IAU), degrees: the angle between the
+  // catalogue's equatorial frame and the universe's ecliptic frame.
+  static constexpr double kObliquityJ2000Degrees = 23.4392911;
 
   std::string name;
   int16_t nstars = 0;

@@ -99,7 +99,9 @@ const std::map<std::string, std::string>& Translator::dictionary() {
     std::map<std::string, std::string> d = fixedDictionary();
     std::map<std::string, std::string> extra;
     std::string error;
-    if (readNamesFile(Platform::dataDir() + "/universe/names.json", extra, error)) {
+    const std::string path = Platform::dataDir() + "/universe/names.json";
+    if (!std::ifstream(path)) return d;  // the table is optional
+    if (readNamesFile(path, extra, error)) {
       for (auto& [en, zh] : extra) d.emplace(en, zh);  // emplace keeps the fixed entry
     } else {
       Platform::warnOnce("names.json", error + " (names not in the fixed table stay in English)");

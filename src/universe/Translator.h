@@ -24,8 +24,8 @@ class Translator : public ComponentOf<Translator> {
   static const std::map<std::string, std::string>& fixedDictionary();
   // The fixed dictionary plus the names of data/universe/names.json (moons
   // and bodies the fixed table leaves out, and the usual spelling of
-  // Fomalhaut). The fixed entries win where both name a body. A missing or
-  // malformed names file is reported once and leaves the fixed dictionary.
+  // Fomalhaut). The fixed entries win where both name a body. The table is
+  // optional; a malformed one is reported once and leaves the fixed dictionary.
   static const std::map<std::string, std::string>& dictionary();
   // Reads a names file (a JSON object of English to Chinese strings) into
   // `out`; false with `error` naming the file and the entry when malformed.

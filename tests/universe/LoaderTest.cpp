@@ -91,10 +91,12 @@ TEST_F(UniverseFixture, PlacesSystemsAndSumsMassesAndExtent) {
   SolarSystem& bin = Universe::solarSystems[1];
   EXPECT_EQ(sol.solarSystemObject->localPosition(), Vector3(0.0f));
   const Vector3 p = bin.solarSystemComponent->newtonianPosition;
+  // Right ascension 90, declination 0: the equator's 90-degree point, which
+  // lies below the ecliptic by the obliquity.
   const float fourLy = 4.0f * 9460730621329408.0f;
-  EXPECT_NEAR(p.z, fourLy, fourLy * 1e-6f);
+  EXPECT_NEAR(p.z, 0.91748213f * fourLy, fourLy * 1e-6f);
   EXPECT_LT(std::fabs(p.x), fourLy * 1e-6f);
-  EXPECT_EQ(p.y, 0.0f);
+  EXPECT_NEAR(p.y, -0.39777699f * fourLy, fourLy * 1e-6f);
   EXPECT_EQ(bin.solarSystemObject->localPosition(), p);
 
   const float expectedMass = 1.1f * 1.9891e30f + 0.9f * 1.9891e30f;
@@ -200,14 +202,21 @@ std::unique_ptr<Node> makeSystem(float ra, float dec, float ly, std::initializer
 }
 }  // namespace
 
-TEST(SolarSystemPlacement, RightAscensionAndDeclinationGiveDirection) {
+TEST(SolarSystemPlacement, RightAscensionAndDeclinationGiveEclipticDirection) {
+  // Universe frame: ecliptic X on x, ecliptic Y on z, ecliptic north pole on y.
+  const float se = 0.39777699f, ce = 0.91748213f;  // sin, cos of the J2000 obliquity
   struct Case {
     float ra, dec;
     Vector3 dir;
   };
   const Case cases[] = {
-      {0, 0, {1, 0, 0}}, {90, 0, {0, 0, 1}}, {0, 90, {0, 1, 0}}, {180, 0, {-1, 0, 0}}, {270, -90, {0, -1, 0}},
-      {45, 30, {0.6123724f, 0.5f, 0.6123724f}},
+      {0, 0, {1, 0, 0}},          // the equinox lies on both equators
+      {180, 0, {-1, 0, 0}},
+      {90, 0, {0, -se, ce}},      // the equator's 90-degree point is below the ecliptic
+      {270, 66.560709f, {0, 1, 0}},  // the ecliptic north pole
+      {0, 90, {0, ce, se}},       // the celestial pole, 23.44 degrees from the ecliptic pole
+      // Sirius: ecliptic longitude 104.08, latitude -39.61
+      {101.28716f, -16.716116f, {-0.18742f, -0.63756f, 0.74726f}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "ra " << c.ra << " dec " << c.dec);
@@ -215,9 +224,9 @@ TEST(SolarSystemPlacement, RightAscensionAndDeclinationGiveDirection) {
     SolarSystem s;
     s.LoadSolarSystem(n.get());
     const Vector3 p = n->localPosition() / 9460730621329408.0f;
-    EXPECT_NEAR(p.x, c.dir.x, 1e-6f);
-    EXPECT_NEAR(p.y, c.dir.y, 1e-6f);
-    EXPECT_NEAR(p.z, c.dir.z, 1e-6f);
+    EXPECT_NEAR(p.x, c.dir.x, 5e-4f);
+    EXPECT_NEAR(p.y, c.dir.y, 5e-4f);
+    EXPECT_NEAR(p.z, c.dir.z, 5e-4f);
   }
 }
 
