@@ -68,12 +68,7 @@ struct Painter {
       rect(f.rect, c, rounding);
       return;
     }
-    Rect r = f.rect;
-    if (img.preserveAspect && ImGui::GetCurrentContext()) {
-      // Texture size is not known here; square icons are the common case.
-      const float side = std::min(r.width, r.height);
-      r = Rect{r.center().x - side * 0.5f, r.center().y - side * 0.5f, side, side};
-    }
+    const Rect r = img.drawRect(f.rect);
     if (rounding > 0)
       dl->AddImageRounded(tex, topLeft(r), bottomRight(r), ImVec2(0, 0), ImVec2(1, 1), col(c), rounding);
     else

@@ -1,6 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
+#include <stb_image_write.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <vector>
+
+#include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/TextMetrics.h"
 
@@ -174,6 +181,22 @@ TEST_F(Layout, TextWidgetScalesWithTheCanvas) {
   EXPECT_EQ(t->layout().lineCount, 1);
   t->color = Colors::red;
   EXPECT_EQ(t->layout().runs.at(0).color, Colors::red);
+}
+
+TEST_F(Layout, PreserveAspectFitsTheTextureInside) {
+  const std::string file = (std::filesystem::temp_directory_path() / "cosmo_ui_wide.png").string();
+  std::vector<unsigned char> px(40 * 20 * 4, 255);
+  ASSERT_NE(stbi_write_png(file.c_str(), 40, 20, 4, px.data(), 40 * 4), 0);
+  auto* img = widget(canvasNode, "Icon", 0, 0, 100, 100)->addComponent<Image>();
+  img->texture = file;
+  const Rect r = img->node()->getComponent<RectTransform>()->screenRect();
+  expectRect(img->drawRect(r), 0, 0, 100, 100);  // stretched unless asked
+  img->preserveAspect = true;
+  expectRect(img->drawRect(r), 0, 25, 100, 50);
+  expectRect(img->drawRect(Rect{0, 0, 300, 100}), 50, 0, 200, 100);
+  img->texture = file + ".missing";
+  expectRect(img->drawRect(r), 0, 0, 100, 100);
+  std::remove(file.c_str());
 }
 
 }  // namespace
