@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "camera/CameraTestWorld.h"
+#include "platform/ScriptedEvents.h"
 #include "universe/Constants.h"
 
 namespace camtest {
@@ -28,6 +29,27 @@ TEST_F(SpaceCameraTest, ShortTapSelectsTheBodyUnderIt) {
   tap(p + Vector2(3, -2));  // a few pixels off still picks the nearest body on screen
   EXPECT_EQ(cam().targetComponent, moon);
   EXPECT_TRUE(Globals.movingCamera);
+}
+
+TEST_F(SpaceCameraTest, ScriptedTapsAndDragsTakeTheSamePath) {
+  aim("Earth", 2.0e9);
+  const Vector2 moon = screenOf(body("Moon"));
+  const int x = static_cast<int>(moon.x), y = 720 - static_cast<int>(moon.y);  // files count y from the top
+  ScriptedEvents script = ScriptedEvents::parseText(
+      "[{\"frame\": 30, \"type\": \"drag\", \"x\": 100, \"y\": 100, \"x2\": 300, \"y2\": 100, "
+      "\"frames\": 20},"
+      " {\"frame\": 0, \"type\": \"tap\", \"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) + "}]",
+      "script");
+  Engine::get().preFrameHook = nullptr;
+  script.install(Engine::get());
+  frames(3);
+  EXPECT_EQ(cam().targetComponent, body("Moon"));
+  frames(27);  // the glide is over before the drag starts
+  EXPECT_FALSE(Globals.movingCamera);
+  const float az = cam().getAzimut();
+  frames(30);
+  EXPECT_EQ(cam().targetComponent, body("Moon"));  // the drag only turned the view
+  EXPECT_NEAR(cam().getAzimut(), az - 0.95f, 1e-3f);
 }
 
 TEST_F(SpaceCameraTest, LongDragRotatesWithoutSelecting) {
