@@ -1,23 +1,83 @@
 #pragma once
-// Visible surface of a body (child 0 of its node): rotation, atmosphere,
-// materials and solar flares.
+// Visible surface of a body (child 0 of its node): scale, orientation and
+// sidereal spin, the cloud layer, the atmosphere shell that follows the
+// camera distance, rings and their shadow, a star's prominences, corona and
+// flare particles, and the close-up copy shown on the information and menu
+// screens.
 //
-// Placeholder: the body set-up and the per-frame code already call these
-// entry points; the surface behaviour itself is filled in separately.
+// Surfaces are authored with radius 1. Children of a planet's or moon's
+// surface, in order: atmosphere (when the body has one), clouds, ring.
+#include <cstdint>
+#include <string>
+
 #include "platform/Component.h"
+#include "platform/Math.h"
 
 class SpaceObject;
+class Node;
+class Atmosphere;
+class Cloudsphere;
+class Ring;
+class RingShadow;
+class ParticleSystem;
+class Prominence;
+class Corona;
+class Light;
+class MeshRenderer;
 
 class SpaceSurface : public ComponentOf<SpaceSurface> {
  public:
   static constexpr const char* kTypeName = "SpaceSurface";
 
+  float cloudSpeedFactor = 0.4f;
+  bool tidalLockedClouds = false;
+  double rotation_w = 0;                 // rad per simulation millisecond
+  int64_t rotationPeriodMilliseconds = 1;  // 0: no wrap
+  int64_t timeMs;                        // simulation ms up to which the spin is applied
+  Node* atmosphereObject = nullptr;
+  Atmosphere* atmosphereComponent = nullptr;
+  Node* cloudsObject = nullptr;
+  Cloudsphere* cloudsComponent = nullptr;
+  SpaceObject* parentObject = nullptr;
+  bool tidalLockedSurface = false;
+  bool hasClouds = false;
+  Node* ringObject = nullptr;
+  Ring* ring = nullptr;
+  RingShadow* ringShadow = nullptr;
+  ParticleSystem* solarFlares = nullptr;
+  Prominence* prominence = nullptr;
+  Corona* corona = nullptr;
+  // Procedural look of a surface without a map: "auto" picks banded, rocky or
+  // icy from the body's size, mass, albedo and temperature.
+  std::string surfaceStyle = "auto";
+
+  // Spin of the information-screen copy, degrees per second.
+  static float objectInfoRotationSpeed;
+
+  SpaceSurface();
+
+  // Once with its body (while the body's angles are still degrees); without
+  // `owner` the body is the SpaceObject of the nearest ancestor.
+  void init(SpaceObject* owner = nullptr);
+  void setRotationW(double period);
+  void UpdateRotation();
+  void UpdateAtmosphere();
+  void updateMaterials();
+  void updateSolarFlares(bool enable);
+  void initObjectInfo(int32_t uiLayer, SpaceObject* parentSpaceObject, Node* parentStar);
+  void AnimateObjectInfo();
+  SpaceObject* getParentSpaceObject() const { return parentObject; }
+
+  // Kept for callers that know the body by this name.
   SpaceObject* spaceObject = nullptr;
 
-  // Surfaces are authored with radius 1: scales the surface to the body's radius.
-  void init(SpaceObject* owner);
-  void UpdateRotation() {}
-  void UpdateAtmosphere() {}
-  void updateMaterials() {}
-  void updateSolarFlares(bool /*enable*/) {}
+  void read(FieldReader& r) override;
+
+ private:
+  // Finds the effect components among the surface's children by the child
+  // rules of the body kind.
+  void findChildren();
+  void initStarColors();
+  void initRing();
+  void applyProceduralLook();
 };
