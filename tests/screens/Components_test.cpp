@@ -8,7 +8,13 @@
 #include "camera/TimeFastForwardControl.h"
 #include "camera/TimeScale.h"
 #include "platform/Text.h"
+#include "camera/SpaceCamera.h"
+#include "platform/Render.h"
 #include "screens/CinematicButton.h"
+#include "screens/InfoButton.h"
+#include "screens/NasaButton.h"
+#include "screens/WikipediaButton.h"
+#include "universe/SpaceObject.h"
 #include "screens/FadingMessage.h"
 #include "screens/LoadingScreen.h"
 #include "screens/UniverseManager.h"
@@ -202,4 +208,48 @@ TEST(TimeControls, FastForwardClimbsTowardThePendingLaunchAndStopsWhenTimeIsReve
   EXPECT_FALSE(n->child(1)->activeSelf());
   EXPECT_TRUE(dir->child(1)->activeSelf());
   EXPECT_EQ(Globals.nextLaunchWindowDate, DateTime::MinValue());
+}
+
+TEST(InfoButtons, FollowTheKindAndTheLinksOfTheTarget) {
+  Bench b;
+  Node* camNode = b.root()->addChild("Main Camera");
+  camNode->addComponent<Camera>();
+  auto* cam = camNode->addComponent<SpaceCamera>();
+  Node* info = b.root()->addChild("Info");
+  for (const char* c : {"Common", "Moon", "Planet", "Star"}) info->addChild(c);
+  info->addComponent<InfoButton>();
+  Node* wiki = b.root()->addChild("Wikipedia");
+  wiki->addChild("Button");
+  wiki->addComponent<WikipediaButton>();
+  Node* nasa = b.root()->addChild("NASA");
+  nasa->addChild("Button");
+  nasa->addComponent<NasaButton>();
+
+  Engine::get().runFrame();
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(info->child(i)->activeSelf()) << "no target, no buttons";
+
+  auto* star = b.root()->addChild("Sun")->addComponent<SpaceObject>();
+  star->objectType = spaceObjectType::STAR;
+  star->infoUrl = "https://example.org/sun";
+  cam->target = star->node();
+  cam->targetComponent = star;
+  Engine::get().runFrame();
+  EXPECT_TRUE(info->child(0)->activeSelf());
+  EXPECT_FALSE(info->child(2)->activeSelf());
+  EXPECT_TRUE(info->child(3)->activeSelf());
+  EXPECT_TRUE(wiki->child(0)->activeSelf());
+  EXPECT_FALSE(nasa->child(0)->activeSelf()) << "an empty link hides its button";
+
+  star->objectType = spaceObjectType::STAR_SYSTEM;
+  Engine::get().runFrame();
+  EXPECT_FALSE(info->child(0)->activeSelf()) << "star systems have no data sheet";
+
+  star->objectType = spaceObjectType::SATELLITE;
+  Globals.cinematicModeStatus = CinematicModeStatus::Active;
+  Engine::get().runFrame();
+  EXPECT_FALSE(info->child(0)->activeSelf());
+  EXPECT_FALSE(info->child(1)->activeSelf());
+  Globals.cinematicModeStatus = CinematicModeStatus::Inactive;
+  Engine::get().runFrame();
+  EXPECT_TRUE(info->child(1)->activeSelf());
 }
