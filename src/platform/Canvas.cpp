@@ -46,7 +46,8 @@ void Canvas::update() {
   // One event pass per frame for all canvases, run by the first active one.
   Node* sceneRoot = Engine::get().root();
   for (Canvas* c : registry()) {
-    if (!c->node() || !c->isActiveAndEnabled() || !c->isRootCanvas() || c->node()->root() != sceneRoot) continue;
+    if (!c->node() || !c->isActiveAndEnabled() || !c->isRootCanvas() || c->node()->root() != sceneRoot)
+      continue;
     if (c == this) EventSystem::processFrame(Engine::get());
     return;
   }
@@ -61,5 +62,6 @@ void Canvas::onDestroy() {
 
 void Canvas::read(FieldReader& r) {
   r.read("sortOrder", sortOrder);
-  if (r.read("scaleFactor", scaleFactor) && !(scaleFactor > 0.0f)) r.fail("scaleFactor", "must be greater than 0");
+  if (r.read("scaleFactor", scaleFactor) && !(scaleFactor > 0.0f))
+    r.fail("scaleFactor", "must be greater than 0");
 }

@@ -50,7 +50,8 @@ Node* canvasRootOf(Node* n) {
   return found;
 }
 
-RectTransform* addRect(Node* n, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos, Vector2 size) {
+RectTransform* addRect(Node* n, Vector2 anchorMin, Vector2 anchorMax, Vector2 pivot, Vector2 pos,
+                       Vector2 size) {
   auto* rt = n->getComponent<RectTransform>();
   if (!rt) rt = n->addComponent<RectTransform>();
   rt->anchorMin = anchorMin;
@@ -73,10 +74,12 @@ void Dropdown::awake() {
 
 void Dropdown::start() {
   if (!itemTemplate.empty()) {
-    if (Node* t = findNodeByPath(node(), itemTemplate)) t->setActive(false);  // a template is never shown itself
+    if (Node* t = findNodeByPath(node(), itemTemplate))
+      t->setActive(false);  // a template is never shown itself
     else if (!SceneTemplates::find(itemTemplate))
-      Platform::warnOnce("dropdown-template:" + node()->path(),
-                         node()->path() + ": Dropdown.itemTemplate: no node or template \"" + itemTemplate + "\"");
+      Platform::warnOnce(
+          "dropdown-template:" + node()->path(),
+          node()->path() + ": Dropdown.itemTemplate: no node or template \"" + itemTemplate + "\"");
   }
   value_ = options.empty() ? 0 : std::clamp(value_, 0, static_cast<int>(options.size()) - 1);
   refreshShownValue();
@@ -118,8 +121,10 @@ void Dropdown::setOptions(std::vector<std::string> newOptions) {
 }
 
 void Dropdown::pointerClick(const PointerEvent&) {
-  if (isExpanded()) hide();
-  else show();
+  if (isExpanded())
+    hide();
+  else
+    show();
 }
 
 const Node* Dropdown::rowTemplate() {
@@ -196,7 +201,8 @@ void Dropdown::show() {
       }
       if (t) t->text = options[i];
       RectTransform* rt = row->getComponent<RectTransform>();
-      if (!rt) rt = addRect(row, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1), Vector2(0), Vector2(0, rowH));
+      if (!rt)
+        rt = addRect(row, Vector2(0, 1), Vector2(1, 1), Vector2(0.5f, 1), Vector2(0), Vector2(0, rowH));
       rt->anchorMin.y = rt->anchorMax.y = 1.0f;
       rt->pivot.y = 1.0f;
       rt->anchoredPosition.y = -static_cast<float>(i) * rowH;
@@ -255,7 +261,8 @@ void Dropdown::discard(Node* n) {
     n->destroy();  // at the end of the frame: callers up the stack may still use it
   } else {
     n->setActive(false);
-    if (std::find(closed_.value.begin(), closed_.value.end(), n) == closed_.value.end()) closed_.value.push_back(n);
+    if (std::find(closed_.value.begin(), closed_.value.end(), n) == closed_.value.end())
+      closed_.value.push_back(n);
   }
 }
 
@@ -288,8 +295,10 @@ void Dropdown::onDestroy() {
   for (Node* n : nodes) {
     setOwner(n, nullptr);
     // Outside a frame (scene teardown) the canvas may be destroying them right now.
-    if (Engine::destroysDeferred()) n->destroy();
-    else n->setActive(false);
+    if (Engine::destroysDeferred())
+      n->destroy();
+    else
+      n->setActive(false);
   }
   Selectable::onDestroy();
 }

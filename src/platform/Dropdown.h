@@ -21,13 +21,13 @@ class Dropdown : public WidgetOf<Dropdown, Selectable> {
   static constexpr const char* kTypeName = "Dropdown";
   UiEvent<int> onValueChanged;
   std::vector<std::string> options;
-  std::string captionText;   // Text (path below the dropdown) showing the chosen option; empty: drawn
+  std::string captionText;  // Text (path below the dropdown) showing the chosen option; empty: drawn
   // Row template: a node below the dropdown (path), else a scene template of
   // that name (SceneTemplates); empty: plain rows.
   std::string itemTemplate;
-  std::string itemText;      // Text in a row (path below the row); empty: the row's first Text
-  float rowHeight = 0;       // canvas units; 0: the template's height, else the dropdown's
-  int fontSize = 0;          // caption and plain rows; 0: half the dropdown's height
+  std::string itemText;  // Text in a row (path below the row); empty: the row's first Text
+  float rowHeight = 0;   // canvas units; 0: the template's height, else the dropdown's
+  int fontSize = 0;      // caption and plain rows; 0: half the dropdown's height
   Color textColor = Colors::white;
   Color listColor{0.08f, 0.1f, 0.16f, 0.96f};
 

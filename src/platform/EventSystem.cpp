@@ -192,8 +192,10 @@ void processFrame(Engine& engine) {
       release(st.lastPosition, false);
     } else {
       move(engine, t->position);
-      if (t->phase == TouchPhase::Ended) release(t->position, true);
-      else if (t->phase == TouchPhase::Canceled) release(t->position, false);
+      if (t->phase == TouchPhase::Ended)
+        release(t->position, true);
+      else if (t->phase == TouchPhase::Canceled)
+        release(t->position, false);
     }
   } else if (st.pointerId == kMouse) {
     move(engine, in.mousePosition());
@@ -207,8 +209,10 @@ void processFrame(Engine& engine) {
       const Touch& t = touches.front();
       if (!known(st, t.fingerId) || t.phase == TouchPhase::Began) {
         press(t.position, t.fingerId);
-        if (t.phase == TouchPhase::Ended) release(t.position, true);  // tapped within one frame
-        else if (t.phase == TouchPhase::Canceled) release(t.position, false);
+        if (t.phase == TouchPhase::Ended)
+          release(t.position, true);  // tapped within one frame
+        else if (t.phase == TouchPhase::Canceled)
+          release(t.position, false);
       }
     } else if (in.mouseButtonDown()) {
       press(in.mousePosition(), kMouse);

@@ -56,5 +56,6 @@ void Image::read(FieldReader& r) {
   readGraphic(r);
   r.readAssetPath("texture", texture);
   r.read("preserveAspect", preserveAspect);
-  if (r.read("cornerRadius", cornerRadius) && cornerRadius < 0) r.fail("cornerRadius", "must not be negative");
+  if (r.read("cornerRadius", cornerRadius) && cornerRadius < 0)
+    r.fail("cornerRadius", "must not be negative");
 }

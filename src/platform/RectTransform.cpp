@@ -73,7 +73,8 @@ void RectTransform::setScreenPosition(Vector2 pixel) {
 namespace {
 RectFrame screenFrame() {
   Engine& e = Engine::get();
-  return RectFrame{Rect{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())}, Vector2(1.0f)};
+  return RectFrame{Rect{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())},
+                   Vector2(1.0f)};
 }
 }  // namespace
 

@@ -12,11 +12,11 @@ struct NamedColor {
   unsigned rgb;
 };
 constexpr NamedColor kNamed[] = {
-    {"red", 0xFF0000},     {"green", 0x008000},     {"blue", 0x0000FF},    {"white", 0xFFFFFF},
-    {"black", 0x000000},   {"yellow", 0xFFFF00},    {"cyan", 0x00FFFF},    {"magenta", 0xFF00FF},
-    {"grey", 0x808080},    {"gray", 0x808080},      {"orange", 0xFFA500},  {"aqua", 0x00FFFF},
-    {"lime", 0x00FF00},    {"purple", 0x800080},    {"brown", 0xA52A2A},   {"silver", 0xC0C0C0},
-    {"navy", 0x000080},    {"maroon", 0x800000},    {"olive", 0x808000},   {"teal", 0x008080},
+    {"red", 0xFF0000},     {"green", 0x008000},     {"blue", 0x0000FF},     {"white", 0xFFFFFF},
+    {"black", 0x000000},   {"yellow", 0xFFFF00},    {"cyan", 0x00FFFF},     {"magenta", 0xFF00FF},
+    {"grey", 0x808080},    {"gray", 0x808080},      {"orange", 0xFFA500},   {"aqua", 0x00FFFF},
+    {"lime", 0x00FF00},    {"purple", 0x800080},    {"brown", 0xA52A2A},    {"silver", 0xC0C0C0},
+    {"navy", 0x000080},    {"maroon", 0x800000},    {"olive", 0x808000},    {"teal", 0x008080},
     {"fuchsia", 0xFF00FF}, {"lightblue", 0xADD8E6}, {"darkblue", 0x0000A0},
 };
 
@@ -154,7 +154,8 @@ std::optional<Color> parseColor(std::string_view v) {
   const std::string name = lower(v);
   for (const auto& n : kNamed)
     if (name == n.name)
-      return Color(static_cast<float>((n.rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((n.rgb >> 8) & 0xFF) / 255.0f,
+      return Color(static_cast<float>((n.rgb >> 16) & 0xFF) / 255.0f,
+                   static_cast<float>((n.rgb >> 8) & 0xFF) / 255.0f,
                    static_cast<float>(n.rgb & 0xFF) / 255.0f, 1.0f);
   return std::nullopt;
 }
@@ -195,11 +196,20 @@ std::vector<Line> parse(std::string_view text, const Color& baseColor, float bas
       continue;
     }
     switch (t.kind) {
-      case Kind::OpenColor: colorStack.push_back(Color(t.color.r, t.color.g, t.color.b, t.color.a * baseColor.a)); break;
-      case Kind::CloseColor: colorStack.pop_back(); break;
-      case Kind::OpenSize: sizeStack.push_back(t.size); break;
-      case Kind::CloseSize: sizeStack.pop_back(); break;
-      case Kind::Text: break;
+      case Kind::OpenColor:
+        colorStack.push_back(Color(t.color.r, t.color.g, t.color.b, t.color.a * baseColor.a));
+        break;
+      case Kind::CloseColor:
+        colorStack.pop_back();
+        break;
+      case Kind::OpenSize:
+        sizeStack.push_back(t.size);
+        break;
+      case Kind::CloseSize:
+        sizeStack.pop_back();
+        break;
+      case Kind::Text:
+        break;
     }
     // An empty line takes the size in force, so a blank line inside a size tag is that tall.
     if (lines.back().runs.empty()) lines.back().size = sizeStack.back();

@@ -31,7 +31,9 @@ float Slider::normalizedValue() const {
   return std::clamp((value_ - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::setNormalizedValue(float t) { setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::setNormalizedValue(float t) {
+  setValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 Slider::Geometry Slider::geometry(const Rect& r) {
   Geometry g;
@@ -63,8 +65,10 @@ void Slider::read(FieldReader& r) {
   r.read("maxValue", maxValue);
   r.read("wholeNumbers", wholeNumbers);
   float v = value_;
-  if (r.read("value", v)) value_ = clampValue(v);
-  else value_ = clampValue(value_);
+  if (r.read("value", v))
+    value_ = clampValue(v);
+  else
+    value_ = clampValue(value_);
   r.read("backgroundColor", backgroundColor);
   r.read("fillColor", fillColor);
   r.read("handleColor", handleColor);

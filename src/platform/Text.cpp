@@ -38,8 +38,12 @@ void wrapLine(const RichText::Line& line, float maxWidth, std::vector<OutLine>& 
     for (size_t i = 0; i < s.size();) {
       uint32_t cp = 0;
       const size_t n = TextMetrics::decodeUtf8(s, i, cp);
-      Glyph gl{r, i, i + n, TextMetrics::measure(std::string_view(s).substr(i, n), line.runs[r].size),
-               cp == ' ' || cp == '\t' || cp == 0x3000, TextMetrics::isWide(cp)};
+      Glyph gl{r,
+               i,
+               i + n,
+               TextMetrics::measure(std::string_view(s).substr(i, n), line.runs[r].size),
+               cp == ' ' || cp == '\t' || cp == 0x3000,
+               TextMetrics::isWide(cp)};
       g.push_back(gl);
       i += n;
     }
@@ -49,7 +53,8 @@ void wrapLine(const RichText::Line& line, float maxWidth, std::vector<OutLine>& 
     OutLine ol;
     for (size_t i = from; i < to; ++i) {
       const auto& src = line.runs[g[i].run];
-      if (ol.runs.empty() || i == from || g[i].run != g[i - 1].run) ol.runs.push_back(RichText::Run{"", src.color, src.size});
+      if (ol.runs.empty() || i == from || g[i].run != g[i - 1].run)
+        ol.runs.push_back(RichText::Run{"", src.color, src.size});
       ol.runs.back().text.append(src.text, g[i].begin, g[i].end - g[i].begin);
       ol.width += g[i].width;
     }
@@ -95,7 +100,8 @@ TextLayout layoutText(const std::string& text, const TextStyle& style, const Rec
   float total = 0;
   for (const auto& l : lines) {
     const float h = TextMetrics::lineHeight(l.size) * style.lineSpacing;
-    if (style.verticalOverflow == VerticalWrapMode::Truncate && !heights.empty() && total + h > rect.height + 0.5f) {
+    if (style.verticalOverflow == VerticalWrapMode::Truncate && !heights.empty() &&
+        total + h > rect.height + 0.5f) {
       out.truncated = true;
       break;
     }
@@ -207,11 +213,12 @@ void Text::read(FieldReader& r) {
   r.read("text", text);
   if (r.read("fontSize", fontSize) && fontSize <= 0) r.fail("fontSize", "must be greater than 0");
   r.readEnum("alignment", alignment,
-             {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-              "LowerCenter", "LowerRight"});
+             {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+              "LowerLeft", "LowerCenter", "LowerRight"});
   r.read("richText", richText);
   r.readEnum("horizontalOverflow", horizontalOverflow, {"Wrap", "Overflow"});
   r.readEnum("verticalOverflow", verticalOverflow, {"Truncate", "Overflow"});
-  if (r.read("lineSpacing", lineSpacing) && !(lineSpacing > 0.0f)) r.fail("lineSpacing", "must be greater than 0");
+  if (r.read("lineSpacing", lineSpacing) && !(lineSpacing > 0.0f))
+    r.fail("lineSpacing", "must be greater than 0");
   r.read("font", font);
 }

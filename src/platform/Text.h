@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Render.h"  // TextAnchor
 #include "platform/RectTransform.h"
+#include "platform/Render.h"  // TextAnchor
 #include "platform/Widgets.h"
 
 enum class HorizontalWrapMode { Wrap, Overflow };
@@ -17,16 +17,16 @@ enum class VerticalWrapMode { Truncate, Overflow };
 struct PlacedRun {
   std::string text;
   Color color;
-  float size = 0;       // pixels
+  float size = 0;         // pixels
   Vector2 topLeft{0.0f};  // pixels, origin bottom-left (the run's top-left corner)
-  float width = 0;      // pixels
+  float width = 0;        // pixels
 };
 
 struct TextLayout {
   std::vector<PlacedRun> runs;
-  int lineCount = 0;     // lines shown
-  float width = 0;       // widest line, pixels
-  float height = 0;      // of the lines shown, pixels
+  int lineCount = 0;       // lines shown
+  float width = 0;         // widest line, pixels
+  float height = 0;        // of the lines shown, pixels
   bool truncated = false;  // lines were dropped because they did not fit
 };
 

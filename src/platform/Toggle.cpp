@@ -82,7 +82,8 @@ void ToggleGroup::setAllTogglesOff() {
 }
 
 void ToggleGroup::add(Toggle* t) {
-  if (std::find(toggles_.value.begin(), toggles_.value.end(), t) == toggles_.value.end()) toggles_.value.push_back(t);
+  if (std::find(toggles_.value.begin(), toggles_.value.end(), t) == toggles_.value.end())
+    toggles_.value.push_back(t);
 }
 
 void ToggleGroup::remove(Toggle* t) { std::erase(toggles_.value, t); }

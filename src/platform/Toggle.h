@@ -14,14 +14,14 @@ class Toggle : public WidgetOf<Toggle, Selectable> {
  public:
   static constexpr const char* kTypeName = "Toggle";
   UiEvent<bool> onValueChanged;
-  std::string checkmark;   // path below the toggle's node; empty: the drawn box
-  std::string groupPath;   // scene field "group": node with a ToggleGroup ("..", "/Canvas/Panel")
-  bool showBox = true;     // draw the box when there is no checkmark node
+  std::string checkmark;  // path below the toggle's node; empty: the drawn box
+  std::string groupPath;  // scene field "group": node with a ToggleGroup ("..", "/Canvas/Panel")
+  bool showBox = true;    // draw the box when there is no checkmark node
   Color boxColor{0.15f, 0.15f, 0.2f, 1.0f};
   Color checkColor{0.3f, 0.8f, 1.0f, 1.0f};
 
   bool isOn() const { return isOn_; }
-  void setIsOn(bool on);               // notifies onValueChanged when it changes
+  void setIsOn(bool on);  // notifies onValueChanged when it changes
   void setIsOnWithoutNotify(bool on);
   ToggleGroup* group() const { return group_.value; }
   void setGroup(ToggleGroup* g);

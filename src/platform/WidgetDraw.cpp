@@ -96,7 +96,8 @@ struct Painter {
     const float hx = g.left + (g.right - g.left) * s.normalizedValue();
     rect(Rect{g.left, g.centerY - half, g.right - g.left, 2 * half}, s.backgroundColor * tint, half);
     rect(Rect{g.left, g.centerY - half, hx - g.left, 2 * half}, s.fillColor * tint, half);
-    if (g.handleRadius > 0) dl->AddCircleFilled(pt(Vector2(hx, g.centerY)), g.handleRadius, col(s.handleColor * tint));
+    if (g.handleRadius > 0)
+      dl->AddCircleFilled(pt(Vector2(hx, g.centerY)), g.handleRadius, col(s.handleColor * tint));
   }
 
   void toggle(const Toggle& t, const Rect& r) const {
@@ -134,16 +135,23 @@ struct Painter {
   void node(const Node* n, const RectFrame& parent, const Rect& clip, bool isRoot) const {
     if (!n->activeSelf()) return;
     RectFrame f = parent;
-    if (isRoot) f = frameOf(n);
-    else if (const auto* rt = n->getComponent<RectTransform>()) f = rt->layoutIn(parent);
+    if (isRoot)
+      f = frameOf(n);
+    else if (const auto* rt = n->getComponent<RectTransform>())
+      f = rt->layoutIn(parent);
     for (const auto& c : n->components()) {
       if (!c->enabled()) continue;
       const Component* comp = c.get();
-      if (const auto* img = dynamic_cast<const Image*>(comp)) image(*img, f);
-      else if (const auto* t = dynamic_cast<const Text*>(comp)) text(*t, f);
-      else if (const auto* s = dynamic_cast<const Slider*>(comp)) slider(*s, f.rect);
-      else if (const auto* tg = dynamic_cast<const Toggle*>(comp)) toggle(*tg, f.rect);
-      else if (const auto* d = dynamic_cast<const Dropdown*>(comp)) dropdown(*d, f);
+      if (const auto* img = dynamic_cast<const Image*>(comp))
+        image(*img, f);
+      else if (const auto* t = dynamic_cast<const Text*>(comp))
+        text(*t, f);
+      else if (const auto* s = dynamic_cast<const Slider*>(comp))
+        slider(*s, f.rect);
+      else if (const auto* tg = dynamic_cast<const Toggle*>(comp))
+        toggle(*tg, f.rect);
+      else if (const auto* d = dynamic_cast<const Dropdown*>(comp))
+        dropdown(*d, f);
     }
     Rect childClip = clip;
     const auto* scroll = n->getComponent<ScrollRect>();
@@ -192,7 +200,8 @@ void drawWidgets(Engine& engine, ImDrawList* drawList) {
   ImFont* font = currentFont();
   noticeFontChanges(font);
   const Painter p{drawList, font, static_cast<float>(engine.screenHeight())};
-  const Rect screen{0, 0, static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight())};
+  const Rect screen{0, 0, static_cast<float>(engine.screenWidth()),
+                    static_cast<float>(engine.screenHeight())};
   for (const Canvas* c : Canvas::activeCanvases()) p.node(c->node(), frameOf(c->node()), screen, true);
 }
 

@@ -8,7 +8,9 @@
 #include "platform/Node.h"
 #include "platform/RectTransform.h"
 
-RectTransform* Graphic::rectTransform() const { return node() ? node()->getComponent<RectTransform>() : nullptr; }
+RectTransform* Graphic::rectTransform() const {
+  return node() ? node()->getComponent<RectTransform>() : nullptr;
+}
 
 Color Graphic::tint() const {
   if (node())
@@ -30,7 +32,9 @@ Color Selectable::currentTint() const {
   return normalColor;
 }
 
-RectTransform* Selectable::rectTransform() const { return node() ? node()->getComponent<RectTransform>() : nullptr; }
+RectTransform* Selectable::rectTransform() const {
+  return node() ? node()->getComponent<RectTransform>() : nullptr;
+}
 
 void Selectable::onDestroy() { EventSystem::forget(this); }
 

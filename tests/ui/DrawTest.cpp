@@ -85,7 +85,8 @@ TEST_F(Draw, TexturedImagesAskTheResolver) {
   EXPECT_EQ(asked, "/some/resolved/icon.png");
   bool used = false;
   for (const auto& cmd : list()->CmdBuffer)
-    used = used || (cmd.TextureId == reinterpret_cast<ImTextureID>(static_cast<intptr_t>(7)) && cmd.ElemCount > 0);
+    used = used ||
+           (cmd.TextureId == reinterpret_cast<ImTextureID>(static_cast<intptr_t>(7)) && cmd.ElemCount > 0);
   EXPECT_TRUE(used);
 }
 

@@ -66,7 +66,8 @@ TEST_F(Events, ReleaseOutsideIsNoClickButStillARelease) {
   int clicks = 0, releases = 0;
   Button* b = button(canvasNode, "B", 100, 100, 200, 80, &clicks);
   b->onRelease.addListener([&] { ++releases; });
-  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); }, [](Input& in) { in.touchMove(0, Vector2(600, 600)); },
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); },
+       [](Input& in) { in.touchMove(0, Vector2(600, 600)); },
        [](Input& in) { in.touchEnd(0, Vector2(600, 600)); }});
   EXPECT_EQ(clicks, 0);
   EXPECT_EQ(releases, 1);
@@ -99,7 +100,7 @@ TEST_F(Events, NonInteractableButtonIgnoresTapsButCoversWhatIsBehind) {
 TEST_F(Events, FrontMostWidgetGetsThePress) {
   int a = 0, b = 0, child = 0, top = 0;
   Button* first = button(canvasNode, "A", 0, 0, 300, 300, &a);
-  button(canvasNode, "B", 100, 100, 300, 300, &b);  // later sibling: on top of A where they overlap
+  button(canvasNode, "B", 100, 100, 300, 300, &b);       // later sibling: on top of A where they overlap
   button(first->node(), "Child", 0, 0, 50, 50, &child);  // child of A: on top of A, below B
   tap(Vector2(150, 150));
   tap(Vector2(50, 50));
@@ -159,7 +160,8 @@ TEST_F(Events, OnlyTheFirstFingerWorksWidgets) {
   button(canvasNode, "B", 100, 100, 200, 80, &clicks);
   // Finger 0 down on the 3D view, then finger 1 taps the button: it belongs to the pinch.
   run({[](Input& in) { in.touchBegin(0, Vector2(800, 500)); },
-       [](Input& in) { in.touchBegin(1, Vector2(150, 120)); }, [](Input& in) { in.touchEnd(1, Vector2(150, 120)); },
+       [](Input& in) { in.touchBegin(1, Vector2(150, 120)); },
+       [](Input& in) { in.touchEnd(1, Vector2(150, 120)); },
        [](Input& in) { in.touchEnd(0, Vector2(800, 500)); }, nullptr});
   EXPECT_EQ(clicks, 0);
   tap(Vector2(150, 120), 1);
@@ -177,7 +179,8 @@ TEST_F(Events, SliderDragChangesValueAndNotifies) {
   EXPECT_TRUE(EventSystem::pointerCaptured());
   run({[](Input& in) { in.touchMove(0, Vector2(410, 400)); }});  // vertical drift does not matter
   EXPECT_FLOAT_EQ(s->value(), 0.75f);
-  run({[](Input& in) { in.touchMove(0, Vector2(900, 400)); }, [](Input& in) { in.touchEnd(0, Vector2(900, 400)); }});
+  run({[](Input& in) { in.touchMove(0, Vector2(900, 400)); },
+       [](Input& in) { in.touchEnd(0, Vector2(900, 400)); }});
   EXPECT_FLOAT_EQ(s->value(), 1.0f);
   EXPECT_EQ(seen, (std::vector<float>{0.25f, 0.75f, 1.0f}));
   run({nullptr, [](Input& in) { in.touchBegin(0, Vector2(900, 400)); }});
@@ -196,7 +199,8 @@ TEST_F(Events, SliderDragChangesValueAndNotifies) {
   s->setValueWithoutNotify(2);
   EXPECT_EQ(seen.size(), before);  // no change, and a change without notification
   s->interactable = false;
-  run({[](Input& in) { in.touchEnd(0, Vector2(900, 400)); }, [](Input& in) { in.touchBegin(0, Vector2(110, 110)); }});
+  run({[](Input& in) { in.touchEnd(0, Vector2(900, 400)); },
+       [](Input& in) { in.touchBegin(0, Vector2(110, 110)); }});
   EXPECT_FLOAT_EQ(s->value(), 2.0f);
 }
 
@@ -323,7 +327,8 @@ TEST_F(Events, DragInAScrollListScrollsInsteadOfClicking) {
   auto* brt = b->node()->getComponent<RectTransform>();
   brt->anchoredPosition = Vector2(0, 0);
   EXPECT_FLOAT_EQ(scroll->maxScroll(), 300);
-  run({[](Input& in) { in.touchBegin(0, Vector2(150, 50)); }, [](Input& in) { in.touchMove(0, Vector2(150, 150)); },
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 50)); },
+       [](Input& in) { in.touchMove(0, Vector2(150, 150)); },
        [](Input& in) { in.touchEnd(0, Vector2(150, 150)); }});
   EXPECT_EQ(clicks, 0);
   EXPECT_FALSE(b->isPressed());
@@ -385,8 +390,10 @@ TEST_F(Events, APressThatBeganElsewhereNeverReachesAWidget) {
   auto* s = n->addComponent<Slider>();
   int clicks = 0;
   button(canvasNode, "B", 600, 100, 100, 100, &clicks);
-  run({[](Input& in) { in.touchBegin(0, Vector2(300, 400)); }, [](Input& in) { in.touchMove(0, Vector2(300, 110)); },
-       [](Input& in) { in.touchMove(0, Vector2(450, 110)); }, [](Input& in) { in.touchMove(0, Vector2(650, 150)); },
+  run({[](Input& in) { in.touchBegin(0, Vector2(300, 400)); },
+       [](Input& in) { in.touchMove(0, Vector2(300, 110)); },
+       [](Input& in) { in.touchMove(0, Vector2(450, 110)); },
+       [](Input& in) { in.touchMove(0, Vector2(650, 150)); },
        [](Input& in) { in.touchEnd(0, Vector2(650, 150)); }});
   EXPECT_FLOAT_EQ(s->value(), 0.0f);
   EXPECT_EQ(clicks, 0);
@@ -403,7 +410,8 @@ TEST_F(Events, ANewEngineStartsWithoutTheOldPress) {
   EXPECT_FALSE(EventSystem::pointerCaptured());
   button(canvasNode, "B", 100, 100, 200, 80, &clicks);
   // The tap of the new engine's first two frames counts.
-  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); }, [](Input& in) { in.touchEnd(0, Vector2(150, 120)); }});
+  run({[](Input& in) { in.touchBegin(0, Vector2(150, 120)); },
+       [](Input& in) { in.touchEnd(0, Vector2(150, 120)); }});
   EXPECT_EQ(clicks, 1);
 }
 

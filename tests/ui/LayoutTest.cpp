@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-
-#include "UiFixture.h"
 #include <stb_image_write.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "UiFixture.h"
 #include "platform/Image.h"
 #include "platform/Text.h"
 #include "platform/TextMetrics.h"

@@ -17,8 +17,8 @@ std::string describe(const std::vector<RichText::Line>& lines) {
     for (size_t r = 0; r < lines[l].runs.size(); ++r) {
       const auto& run = lines[l].runs[r];
       if (r) out += ", ";
-      out += run.text + "|#" + hex(run.color.r) + hex(run.color.g) + hex(run.color.b) + hex(run.color.a) + "|" +
-             std::to_string(static_cast<int>(run.size));
+      out += run.text + "|#" + hex(run.color.r) + hex(run.color.g) + hex(run.color.b) + hex(run.color.a) +
+             "|" + std::to_string(static_cast<int>(run.size));
     }
   }
   return out;
@@ -47,7 +47,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"<color=orange>o</color>", "o|#ffa500ff|20"},
         // Nesting: the inner tag wins, closing returns to the outer one.
         Case{"<color=red>r<color=blue>b</color>r</color>", "r|#ff0000ff|20, b|#0000ffff|20, r|#ff0000ff|20"},
-        Case{"<size=10>s<size=30>L</size>s</size>n", "s|#ffffffff|10, L|#ffffffff|30, s|#ffffffff|10, n|#ffffffff|20"},
+        Case{"<size=10>s<size=30>L</size>s</size>n",
+             "s|#ffffffff|10, L|#ffffffff|30, s|#ffffffff|10, n|#ffffffff|20"},
         Case{"<color=red><size=14>t</size></color>", "t|#ff0000ff|14"},
         // Tags of different kinds may cross; each closes its own kind.
         Case{"<color=red>a<size=8>b</color>c</size>", "a|#ff0000ff|20, b|#ff0000ff|8, c|#ffffffff|8"},
@@ -60,8 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"<size=0>x</size>", "<size=0>x</size>|#ffffffff|20"},
         Case{"<size=-3>x</size>", "<size=-3>x</size>|#ffffffff|20"},
         Case{"<size=abc>x</size>", "<size=abc>x</size>|#ffffffff|20"},
-        Case{"<b>bold</b>", "<b>bold</b>|#ffffffff|20"},
-        Case{"a < b > c", "a < b > c|#ffffffff|20"},
+        Case{"<b>bold</b>", "<b>bold</b>|#ffffffff|20"}, Case{"a < b > c", "a < b > c|#ffffffff|20"},
         Case{"<color=red", "<color=red|#ffffffff|20"},
         Case{"<<color=red>x</color>", "<|#ffffffff|20, x|#ff0000ff|20"},
         // One unmatched opening tag among matched ones.
@@ -90,13 +90,15 @@ TEST(RichText, MarkupOffKeepsTagsAsText) {
 }
 
 TEST(RichText, PlainTextDropsOnlyRealTags) {
-  EXPECT_EQ(RichText::plainText("质量 <size=14>kg</size>\n<color=red>x</color></color>"), "质量 kg\nx</color>");
+  EXPECT_EQ(RichText::plainText("质量 <size=14>kg</size>\n<color=red>x</color></color>"),
+            "质量 kg\nx</color>");
 }
 
 TEST(RichText, SurvivesArbitraryBytes) {
   // Random-ish input with tag fragments and invalid UTF-8: must not crash and keep every byte but '\r'.
   std::string s;
-  const char* pieces[] = {"<", ">", "color=", "#ff", "</color>", "<size=", "12", "</size>", "\xff", "\xe4\xb8", "\n", "x"};
+  const char* pieces[] = {
+      "<", ">", "color=", "#ff", "</color>", "<size=", "12", "</size>", "\xff", "\xe4\xb8", "\n", "x"};
   unsigned seed = 7;
   for (int i = 0; i < 4000; ++i) {
     seed = seed * 1103515245u + 12345u;

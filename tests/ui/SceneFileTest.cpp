@@ -16,7 +16,8 @@ using WidgetScene = UiFixture;
 std::unique_ptr<Node> load(const std::string& components) {
   SceneLoader loader;
   return loader.loadText(R"({"root": {"name": "UI", "components": [{"type": "Canvas", "sortOrder": 2}],
-      "children": [{"name": "W", "components": [)" + components + "]}]}}",
+      "children": [{"name": "W", "components": [)" +
+                             components + "]}]}}",
                          "ui/test.json");
 }
 
@@ -53,7 +54,8 @@ TEST_F(WidgetScene, BadFieldsNameTheFileNodeAndField) {
     const char* expected;
   };
   for (const Bad& b : {
-           Bad{R"({"type": "RectTransform", "anchorMin": [0, 1, 2]})", "RectTransform.anchorMin: expected [x, y]"},
+           Bad{R"({"type": "RectTransform", "anchorMin": [0, 1, 2]})",
+               "RectTransform.anchorMin: expected [x, y]"},
            Bad{R"({"type": "RectTransform", "pivot": "middle"})", "RectTransform.pivot"},
            Bad{R"({"type": "Text", "alignment": "Centre"})", "Text.alignment"},
            Bad{R"({"type": "Text", "fontSize": 0})", "Text.fontSize: must be greater than 0"},
