@@ -61,13 +61,37 @@ struct GLBackend::Impl {
   std::unique_ptr<GlRenderer> renderer = std::make_unique<GlRenderer>();
   bool fingerAsMouse = false;
 
+  // The backend whose renderer serves the widgets' textures and whose font
+  // the labels use (the newest one while an old one is still being replaced).
+  static Impl*& owner() {
+    static Impl* o = nullptr;
+    return o;
+  }
+  ImFont* font = nullptr;
+
+  // Two backends live at once while one replaces the other: GL calls must go
+  // to this backend's own context.
+  void makeCurrent() const {
+    if (eglContext != EGL_NO_CONTEXT)
+      eglMakeCurrent(eglDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, eglContext);
+    else if (sdlContext)
+      SDL_GL_MakeCurrent(window, sdlContext);
+  }
+
   ~Impl() {
-    if (&textureResolver) textureResolver = nullptr;
+    const bool owning = owner() == this;
+    if (owning) {
+      owner() = nullptr;
+      if (&textureResolver) textureResolver = nullptr;
+    }
+    makeCurrent();
     if (imgui) {
+      ImGuiContext* previous = ImGui::GetCurrentContext();
       ImGui::SetCurrentContext(imgui);
       ImGui_ImplOpenGL3_Shutdown();
       ImGui::DestroyContext(imgui);
-      Fonts::setFont(nullptr);
+      ImGui::SetCurrentContext(previous == imgui ? nullptr : previous);
+      if (Fonts::font() == font) Fonts::setFont(nullptr);
     }
     renderer.reset();  // its GL objects go while the context is current
     deleteTargets();
@@ -229,6 +253,7 @@ struct GLBackend::Impl {
       f = io.Fonts->AddFontDefault(&def);
     }
     io.Fonts->Build();
+    font = f;
     Fonts::setFont(f);
     Fonts::atlasBuilt();
   }
@@ -236,6 +261,7 @@ struct GLBackend::Impl {
   bool initImGui(std::string& error) {
     IMGUI_CHECKVERSION();
     imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui);  // CreateContext keeps an existing context current
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;
     io.LogFilename = nullptr;
@@ -300,6 +326,7 @@ std::unique_ptr<GLBackend> GLBackend::create(const GLBackendOptions& options, st
   if (!impl->makeTargets(w, h, error)) return nullptr;
   if (!impl->renderer->init(error)) return nullptr;
   if (!impl->initImGui(error)) return nullptr;
+  Impl::owner() = impl.get();
   if (&textureResolver) {
     GlRenderer* r = impl->renderer.get();
     textureResolver = [r](const std::string& path) -> void* {
@@ -335,6 +362,7 @@ bool mapKey(SDL_Keycode k, Key& out) {
 
 bool GLBackend::pollEvents(Engine& engine) {
   Impl& m = *impl_;
+  m.makeCurrent();
   bool open = true;
   if (m.window) {
     int winW = 1, winH = 1;
@@ -409,7 +437,9 @@ bool GLBackend::pollEvents(Engine& engine) {
 
 void GLBackend::render(Engine& engine) {
   Impl& m = *impl_;
+  m.makeCurrent();
   ImGui::SetCurrentContext(m.imgui);
+  Fonts::setFont(m.font);
   if (engine.screenWidth() != m.width || engine.screenHeight() != m.height) engine.setScreenSize(m.width, m.height);
   glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
   m.renderer->render(engine, m.width, m.height);
@@ -449,6 +479,7 @@ void GLBackend::render(Engine& engine) {
 bool GLBackend::readPixels(std::vector<unsigned char>& rgba) const {
   const Impl& m = *impl_;
   if (!m.haveFrame) return false;
+  m.makeCurrent();
   rgba.assign(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4, 0);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);

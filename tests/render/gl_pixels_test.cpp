@@ -182,6 +182,34 @@ TEST_F(GlPixels, SpritesFlaresAndLabelsWithCharactersAddedAtRunTime) {
   EXPECT_NE(left, right);
 }
 
+TEST_F(GlPixels, ReplacingTheBackendKeepsDrawing) {
+  Engine::get().runFrame();  // the fixture's backend has drawn once
+  GLBackendOptions o;
+  o.offscreen = true;
+  o.width = 200;
+  o.height = 100;
+  std::string error;
+  auto second = GLBackend::create(o, error);
+  ASSERT_TRUE(second) << error;
+  gl = second.get();
+  Engine& e = Engine::reset(std::move(second));  // the first backend goes while the second is live
+  e.setScreenSize(200, 100);
+  Camera* cam = e.root()->addChild("Camera")->addComponent<Camera>();
+  ball("ball", {0, 0, 5}, 1, Colors::red);
+  Node* label = e.root()->addChild("label");
+  label->setPosition({0, 1.2f, 5});
+  auto* t = label->addComponent<TextLabel>();
+  t->text = "AB";
+  t->fontSize = 10;
+  t->characterSize = 0.6f;
+  frames(2);
+  EXPECT_GT(at(cam->worldToScreenPoint({0, 0, 5})).r, 200);
+  const Vector3 a = cam->worldToScreenPoint(label->position());
+  EXPECT_GT(count(static_cast<int>(a.x) - 20, static_cast<int>(a.y) - 12, static_cast<int>(a.x) + 20,
+                  static_cast<int>(a.y) + 12, [](Rgb p) { return p.g > 150; }),
+            5);
+}
+
 class DemoScene : public GlPixels {};
 
 TEST_F(DemoScene, LitSphereLabelLineAndButtonTap) {
