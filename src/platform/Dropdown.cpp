@@ -89,7 +89,12 @@ void Dropdown::update() {
   const auto closed = closed_.value;
   for (Node* n : closed) n->destroy();
   refreshShownValue();
-  if (isExpanded() && !interactable) hide();
+  if (!isExpanded()) return;
+  Engine& e = Engine::get();
+  // The back key closes the list; so does a new screen size (the list was
+  // placed for the old one) or the dropdown turning non-interactable.
+  const Vector2 screen(static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()));
+  if (!interactable || e.input().backPressed() || screen != openedScreen_.value) hide();
 }
 
 std::string Dropdown::captionString() const {
@@ -243,6 +248,7 @@ void Dropdown::show() {
   }
   list_.value = list;
   blocker_.value = blocker;
+  openedScreen_.value = Vector2(static_cast<float>(engine.screenWidth()), static_cast<float>(engine.screenHeight()));
   rows_.value = std::move(rows);
   // Bring the chosen row into view, centred when the list scrolls.
   const float viewUnits = listPx / cs.y;

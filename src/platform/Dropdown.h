@@ -6,7 +6,8 @@
 // the dropdown, normally inactive) whose `itemText` Text gets the option;
 // the option text is set before the row's components wake, so a component on
 // the template can read it at creation. Without a template plain rows are
-// drawn. A row whose Toggle is not interactable cannot be chosen.
+// drawn. A row whose Toggle is not interactable cannot be chosen. The back
+// key closes the list.
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,6 +65,7 @@ class Dropdown : public WidgetOf<Dropdown, Selectable> {
   Transient<Node*> blocker_;
   Transient<std::vector<Node*>> rows_;
   Transient<std::vector<Node*>> closed_;  // hidden lists waiting to be destroyed inside a frame
+  Transient<Vector2> openedScreen_;         // screen size the open list was placed for
   // Copy of a row template below the dropdown, taken before its components
   // woke, so that rows made from it wake and start like new nodes.
   std::shared_ptr<Node> pristineTemplate_;

@@ -276,6 +276,16 @@ TEST_F(Events, DropdownOpensChoosesAndCloses) {
   EXPECT_TRUE(dd->isExpanded());
   EXPECT_EQ(dd->value(), 2);
 
+  // The back key and a new screen size close the list.
+  run({[](Input& in) { in.keyPress(Key::Escape); }, [](Input& in) { in.keyRelease(Key::Escape); }});
+  EXPECT_FALSE(dd->isExpanded());
+  tap(Vector2(200, 620));
+  ASSERT_TRUE(dd->isExpanded());
+  Engine::get().setScreenSize(720, 1280);
+  frames(1);
+  EXPECT_FALSE(dd->isExpanded());
+  Engine::get().setScreenSize(1280, 720);
+
   // Not interactable: no list.
   tap(Vector2(1000, 100));
   dd->interactable = false;
