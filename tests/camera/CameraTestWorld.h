@@ -20,7 +20,6 @@
 #include "platform/Render.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
-#include "universe/SpaceSurface.h"
 #include "universe/StarSystemObject.h"
 #include "universe/Universe.h"
 #include "universe/UniverseCamera.h"
@@ -42,9 +41,10 @@ struct BodySpec {
   int nChildren = 0;
 };
 
+// A bare surface sphere of the body's size (no surface behaviour: spin and
+// atmosphere play no part in the camera's rules).
 inline Node* addSurface(Node* body, float radiusMetres) {
   Node* surface = body->addChild("Surface");
-  surface->addComponent<SpaceSurface>();
   surface->addComponent<MeshRenderer>();
   auto* collider = surface->addComponent<SphereCollider>();
   collider->radius = 0.5f;
