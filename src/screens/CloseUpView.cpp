@@ -49,7 +49,15 @@ SpaceSurface* CloseUpView::place(std::unique_ptr<Node> instance, Node* holder, i
   copy->setActive(true);
   Engine::get().awakeTree(copy);
   SpaceSurface* surface = copy->getComponent<SpaceSurface>();
-  if (initCopy(surface, layer, body, star)) return surface;
+  if (initCopy(surface, layer, body, star)) {
+    // The close-up set-up sizes planets to the close-up radius but leaves
+    // stars at a fixed small scale: the holder makes up the difference so
+    // that every body fills the same part of the view.
+    const float r = 0.5f * copy->localScale().x;
+    holder->setLocalScale(r > 0 ? kCloseUpRadius / r : 1.0f);
+    return surface;
+  }
+  holder->setLocalScale(1.0f);
   copy->setLayerRecursively(layer);
   copy->setLocalPosition(Vector3(0.0f));
   // A unit-diameter sphere shown with the close-up radius, whatever scale the
