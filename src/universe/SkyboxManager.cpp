@@ -1,0 +1,14 @@
+#include "universe/SkyboxManager.h"
+
+#include "platform/ComponentRegistry.h"
+#include "platform/Node.h"
+
+REGISTER_COMPONENT(SkyboxManager);
+
+void SkyboxManager::awake() {
+  if (turned_ || !node()) return;
+  turned_ = true;
+  node()->rotate(Vector3(0, 0, 60.2f));
+  node()->rotate(Vector3(5.58f, 0, 0));
+  node()->rotate(Vector3(0, -266.42f, 0));
+}
