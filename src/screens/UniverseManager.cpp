@@ -74,7 +74,12 @@ void UniverseManager::startUniverse() {
   SpaceObject* body = nullptr;
   if (SolarSystem* ss = Universe::getSolarSystem(initialSolarSystemIndex))
     body = ss->getObject(initialStarIndex, initialPlanetIndex, initialSatelliteIndex);
-  if (cam && body) cam->init(body->node(), Globals.Scale * 2.5f * body->radius);
+  if (cam && body) {
+    cam->init(body->node(), Globals.Scale * 2.5f * body->radius);
+    // As for any newly chosen target, so that fast forward to the next
+    // launch window is offered from the start.
+    Utils::calculateNextLaunchWindow(body);
+  }
   initialized = true;
   MainScreenView(true);
   if (MainMenuCamera::instance) MainMenuCamera::instance->LoadRandomObject();

@@ -10,6 +10,7 @@
 #include "platform/Text.h"
 #include "camera/SpaceCamera.h"
 #include "platform/Render.h"
+#include "platform/SceneLoader.h"
 #include "screens/CinematicButton.h"
 #include "screens/InfoButton.h"
 #include "screens/NasaButton.h"
@@ -252,4 +253,20 @@ TEST(InfoButtons, FollowTheKindAndTheLinksOfTheTarget) {
   Globals.cinematicModeStatus = CinematicModeStatus::Inactive;
   Engine::get().runFrame();
   EXPECT_TRUE(info->child(1)->activeSelf());
+}
+
+TEST(ScreenControl, AnUnknownCommandInTheLayoutIsReportedWithItsNode) {
+  Bench b;
+  SceneLoader loader;
+  try {
+    loader.loadText(R"({"root": {"name": "Canvas", "children": [{"name": "Broken", "components": [
+                      {"type": "ScreenControl", "command": "LaunchEverything"}]}]}})",
+                    "screens/broken.json");
+    FAIL() << "accepted an unknown command";
+  } catch (const SceneError& e) {
+    const std::string m = e.what();
+    EXPECT_NE(m.find("screens/broken.json"), std::string::npos) << m;
+    EXPECT_NE(m.find("Broken"), std::string::npos) << m;
+    EXPECT_NE(m.find("LaunchEverything"), std::string::npos) << m;
+  }
 }
