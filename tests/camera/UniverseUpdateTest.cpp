@@ -153,3 +153,37 @@ TEST_F(UniverseUpdateTest, DisableTrajectoriesSwitchesTheTargetSystemsLinesOff) 
 
 }  // namespace
 }  // namespace camtest
+
+namespace camtest {
+namespace {
+
+TEST_F(UniverseUpdateTest, RelativisticViewTintsTheSkyByTheViewDirection) {
+  aim("Earth", 1e9);
+  Universe::applyScaleAndRelativisticView();
+  EXPECT_EQ(Globals.backgroundDopplerColor, Colors::white);
+  EXPECT_FLOAT_EQ(Universe::observableUniverse->localScale().x, Globals.Scale);
+
+  // The camera sits behind the craft's motion, looking along it: approaching light, blue.
+  const Vector3 w = glm::normalize(Universe::mainCamera->localPosition());
+  struct Case {
+    Vector3 direction;
+    bool bluer;
+  };
+  for (const Case c : {Case{-w, true}, Case{w, false}}) {
+    Globals.lorentzFactor = 2.0;
+    Globals.lengthContraction = 0.5f;
+    Globals.spaceshipSpeed = 0.866f * Constants::c;
+    Globals.spaceshipDirection = c.direction;
+    Universe::applyScaleAndRelativisticView();
+    const Color tint = Globals.backgroundDopplerColor;
+    EXPECT_EQ(tint.b > tint.r, c.bluer) << tint.r << " " << tint.b;
+    EXPECT_FLOAT_EQ(Universe::relativisticSpace->localScale().y, 0.5f);
+    EXPECT_LT(glm::length(Universe::relativisticSpace->up() - c.direction), 1e-4f);
+  }
+  Globals.lorentzFactor = 1.0;
+  Universe::applyScaleAndRelativisticView();
+  EXPECT_EQ(Universe::relativisticSpace->localScale(), Vector3(1.0f));
+}
+
+}  // namespace
+}  // namespace camtest
