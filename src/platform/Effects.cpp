@@ -174,6 +174,8 @@ void Ring::read(FieldReader& r) {
 void RingShadow::recompute() {
   Node* n = node();
   if (!n) return;
+  if (!ring) ring = n->getComponentInChildren<Ring>(true);
+  if (!ring && n->parent()) ring = n->parent()->getComponentInChildren<Ring>(true);
   std::vector<Light*> lights;
   n->root()->getComponentsInChildren<Light>(lights, false);
   const Vector3 here = n->position();
@@ -185,14 +187,15 @@ void RingShadow::recompute() {
     if (!best || d < bestD) best = l, bestD = d;
   }
   if (!best || bestD <= 0) return;
-  lightDirection = glm::normalize(n->inverseTransformDirection(glm::normalize(best->node()->position() - here)));
+  const Node* frame = ring && ring->node() ? ring->node() : n;
+  lightDirection = glm::normalize(frame->inverseTransformDirection(glm::normalize(best->node()->position() - here)));
 }
 
 void RingShadow::read(FieldReader& r) {
-  r.read("innerRadius", innerRadius);
-  r.read("outerRadius", outerRadius);
+  r.read("planetRadius", planetRadius);
   r.read("opacity", opacity);
   readEnabled(r, *this);
+  if (!(planetRadius > 0)) r.fail("planetRadius", "expected a radius > 0");
 }
 
 void Prominence::read(FieldReader& r) {

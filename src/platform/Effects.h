@@ -127,16 +127,18 @@ class Ring : public ComponentOf<Ring> {
   uint64_t version_ = 0;
 };
 
-// Shadow of a ring on its planet: which band of latitudes the ring darkens,
-// from the direction of the light.
+// Shadow of a ring on its planet: a dark band on the lit side of the sphere
+// of `planetRadius` local units around this node, where the light towards
+// the nearest light crosses the ring.
 class RingShadow : public ComponentOf<RingShadow> {
  public:
   static constexpr const char* kTypeName = "RingShadow";
-  float innerRadius = 1.2f;
-  float outerRadius = 2.3f;
+  float planetRadius = 1.0f;
   float opacity = 0.6f;
-  Vector3 lightDirection{1, 0, 0};  // local, towards the light (from recompute)
-  // Takes the direction of the nearest active light into account.
+  // The ring casting the shadow; recompute() looks for it on this node and
+  // its descendants, then among the parent's, when none is set.
+  Ring* ring = nullptr;
+  Vector3 lightDirection{1, 0, 0};  // in the ring's frame, towards the light (from recompute)
   void recompute();
   void read(FieldReader& r) override;
 };

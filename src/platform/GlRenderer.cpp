@@ -65,7 +65,7 @@ bool GlRenderer::init(std::string& error) {
     GlProgram* p;
     const char* name;
   } progs[] = {{&lit_, "lit"},         {&unlit_, "unlit"},       {&atmosphere_, "atmosphere"},
-               {&clouds_, "clouds"},   {&ring_, "ring"},         {&thruster_, "thruster"},
+               {&clouds_, "clouds"},   {&ring_, "ring"},         {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"}};
   for (auto& p : progs)
     if (!p.p->build(p.name, error)) return false;
@@ -565,6 +565,35 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         setLights(ring_, only, pos);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         drawMesh(mesh(MeshShape::Ring, rg->segments, rg->innerRadius / std::max(1e-6f, rg->outerRadius)));
+      });
+    } else if (auto* rs = dynamic_cast<RingShadow*>(c)) {
+      if (!rs->ring) rs->recompute();
+      Ring* rg = rs->ring;
+      if (!rg || !rg->node() || !rg->node()->activeInHierarchy() || !rg->enabled()) return;
+      const Vector3 pos = n->position();
+      const float rad = rs->planetRadius * maxAbs(n->lossyScale()) * 1.002f;
+      if (!cam.sphereInView(pos, rad)) return;
+      defer(pos, [this, &f, rs, rg, n, pos, rad, meshUniforms] {
+        ringShadow_.use();
+        const Matrix4 model = glm::translate(Matrix4(1.0f), n->position()) * glm::scale(Matrix4(1.0f), Vector3(2 * rad));
+        meshUniforms(ringShadow_, model);
+        Node* rn = rg->node();
+        const float rs_ = maxAbs(rn->lossyScale());
+        const Vector3 c = f.toView(rn->position());
+        const Vector3 up = glm::normalize(Vector3(f.view * glm::dvec4(glm::dvec3(rn->up()), 0.0)));
+        glUniform3f(ringShadow_.loc("uRingCenter"), c.x, c.y, c.z);
+        glUniform3f(ringShadow_.loc("uRingNormal"), up.x, up.y, up.z);
+        glUniform1f(ringShadow_.loc("uInner"), rg->innerRadius * rs_);
+        glUniform1f(ringShadow_.loc("uOuter"), rg->outerRadius * rs_);
+        glUniform1f(ringShadow_.loc("uOpacity"), rs->opacity);
+        setLights(ringShadow_, f, pos);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        drawMesh(mesh(MeshShape::Sphere, 64, 0));
+        glDisable(GL_CULL_FACE);
+        glFrontFace(GL_CCW);
       });
     } else if (auto* co = dynamic_cast<Corona*>(c)) {
       const Vector3 pos = n->position();

@@ -163,6 +163,32 @@ void main() {
 }
 )";
 
+// Ring shadow: a shell just above the planet, dark where the way to the
+// light crosses the ring (all in view space).
+const char* kRingShadowFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
+in vec3 vPos;
+in vec3 vNormal;
+uniform vec3 uRingCenter;
+uniform vec3 uRingNormal;
+uniform float uInner;
+uniform float uOuter;
+uniform float uOpacity;
+out vec4 fragColor;
+void main() {
+  if (uLightCount == 0) discard;
+  vec3 l = normalize(uLightPos[0] - vPos);
+  if (dot(normalize(vNormal), l) <= 0.0) discard;  // the night side needs no shadow
+  float d = dot(l, uRingNormal);
+  if (abs(d) < 1e-6) discard;
+  float t = dot(uRingCenter - vPos, uRingNormal) / d;
+  if (t <= 0.0) discard;
+  float r = length(vPos + t * l - uRingCenter);
+  if (r < uInner || r > uOuter) discard;
+  fragColor = vec4(0.0, 0.0, 0.0, uOpacity);
+  writeDepth();
+}
+)";
+
 // Engine flame: a cone, brightest at the nozzle (uv.y = 1 is the base after
 // the flip) and at its axis.
 const char* kThrusterFragment = GLSL_HEADER LOG_DEPTH_FRAG R"(
@@ -355,6 +381,7 @@ Source get(const std::string& name) {
   if (name == "atmosphere") return {kMeshVertex, kAtmosphereFragment};
   if (name == "clouds") return {kMeshVertex, kCloudsFragment};
   if (name == "ring") return {kMeshVertex, kRingFragment};
+  if (name == "ringshadow") return {kMeshVertex, kRingShadowFragment};
   if (name == "thruster") return {kMeshVertex, kThrusterFragment};
   if (name == "line") return {kLineVertex, kLineFragment};
   if (name == "billboard") return {kBillboardVertex, kBillboardFragment};

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "platform/Effects.h"
 #include "platform/Engine.h"
 #include "platform/GLBackend.h"
 #include "platform/Lines.h"
@@ -208,6 +209,40 @@ TEST_F(GlPixels, ReplacingTheBackendKeepsDrawing) {
   EXPECT_GT(count(static_cast<int>(a.x) - 20, static_cast<int>(a.y) - 12, static_cast<int>(a.x) + 20,
                   static_cast<int>(a.y) + 12, [](Rgb p) { return p.g > 150; }),
             5);
+}
+
+TEST_F(GlPixels, RingShadowDarkensTheLitSideWhereTheLightCrossesTheRing) {
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  cam->node()->setPosition({0, 0, -10});
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition(glm::normalize(Vector3(1, 1, -1)) * 1e6f);
+  sun->addComponent<Light>()->range = 1e7f;
+  Node* planet = ball("planet", {0, 0, 0}, 4, Colors::white, "lit");  // radius 2
+  auto* shadow = planet->addComponent<RingShadow>();
+  shadow->planetRadius = 0.5f;  // local units of the planet node (scale 4)
+  Node* ringNode = planet->addChild("Ring");
+  auto* ring = ringNode->addComponent<Ring>();
+  ring->innerRadius = 0.6f;  // 2.4 .. 4 world units, seen edge-on
+  ring->outerRadius = 1.0f;
+  shadow->recompute();
+  EXPECT_EQ(shadow->ring, ring);
+  EXPECT_NEAR(shadow->lightDirection.y, 0.577f, 1e-3);
+  // Below the equator, facing the camera and the light: its way to the
+  // light crosses the ring at radius 2.9.
+  const Vector3 p = cam->worldToScreenPoint({0, -1, -1.732f});
+  frames(1);
+  const int shaded = at(p).r;
+  shadow->setEnabled(false);
+  frames(1);
+  const int bright = at(p).r;
+  EXPECT_GT(bright, 60);
+  EXPECT_LT(shaded, bright * 0.6);
+  // Above the equator nothing is in the ring's shadow.
+  const Vector3 q = cam->worldToScreenPoint({0, 1, -1.732f});
+  const int upper = at(q).r;
+  shadow->setEnabled(true);
+  frames(1);
+  EXPECT_NEAR(at(q).r, upper, 2);
 }
 
 class DemoScene : public GlPixels {};
