@@ -73,6 +73,11 @@ void InterfaceManager::awake() {
   deltaVSlider->initSlider(0, h / 2, w, 2 * Globals.FONT_SIZE, 1, 3e8, false, deltaVSliderParent, Colors::white);
 }
 
+// The panels go with the canvas; nothing may keep pointing at them.
+void InterfaceManager::onDestroy() {
+  if (instance == this) resetStatics();
+}
+
 bool InterfaceManager::timeSliderShown() const {
   return mainScreen && mainScreen->activeInHierarchy() && Globals.cinematicModeStatus != CinematicModeStatus::Full;
 }

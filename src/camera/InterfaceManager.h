@@ -47,6 +47,7 @@ class InterfaceManager : public ComponentOf<InterfaceManager> {
 
   void awake() override;
   void update() override;
+  void onDestroy() override;
 
   void setTimeScale(int64_t newTimeScale);
   void setDeltaV(double newDeltaV);

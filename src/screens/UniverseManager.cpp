@@ -67,6 +67,10 @@ void UniverseManager::awake() {
   readConfiguration();
 }
 
+void UniverseManager::onDestroy() {
+  if (Universe::universeManager == this) Universe::universeManager = nullptr;
+}
+
 void UniverseManager::startUniverse() {
   Universe::LoadUniverse(node());
   SpaceCamera* cam = Universe::spaceCameraComponent;

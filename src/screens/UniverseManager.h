@@ -24,6 +24,7 @@ class UniverseManager : public ComponentOf<UniverseManager> {
 
   void awake() override;
   void update() override;
+  void onDestroy() override;
   void read(FieldReader& r) override;
 
   // ---- commands of the screens' controls
