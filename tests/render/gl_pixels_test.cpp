@@ -245,6 +245,33 @@ TEST_F(GlPixels, RingShadowDarkensTheLitSideWhereTheLightCrossesTheRing) {
   EXPECT_NEAR(at(q).r, upper, 2);
 }
 
+TEST_F(GlPixels, TexturesLoadAndMissingOnesDrawWhite) {
+  const std::string file = testing::TempDir() + "cosmo_texture_red.png";
+  const std::vector<unsigned char> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
+  ASSERT_TRUE(writePng(file, 2, 2, red));
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  Node* a = Engine::get().root()->addChild("textured");
+  a->setPosition({-1, 0, 5});
+  auto* ma = a->addComponent<MeshRenderer>();
+  ma->shape = MeshShape::Quad;
+  ma->material.shader = "unlit";
+  ma->material.texture = file;
+  Node* b = Engine::get().root()->addChild("missing");
+  b->setPosition({1, 0, 5});
+  auto* mb = b->addComponent<MeshRenderer>();
+  mb->shape = MeshShape::Quad;
+  mb->material.shader = "unlit";
+  mb->material.color = Color(0, 0, 1, 1);
+  mb->material.texture = testing::TempDir() + "no_such_texture.png";
+  frames(1);
+  const Rgb ta = at(cam->worldToScreenPoint(a->position()));
+  EXPECT_GT(ta.r, 200);
+  EXPECT_LT(ta.g + ta.b, 30);
+  const Rgb tb = at(cam->worldToScreenPoint(b->position()));
+  EXPECT_GT(tb.b, 200);  // colour x white
+  EXPECT_LT(tb.r, 30);
+}
+
 class DemoScene : public GlPixels {};
 
 TEST_F(DemoScene, LitSphereLabelLineAndButtonTap) {
