@@ -10,7 +10,8 @@
 //                in depth-first scene order (parents before children, children
 //                in index order, components in the order they were added);
 //   lateUpdate() every frame after all update() calls, same order;
-//   onDestroy()  when the node or the component is destroyed.
+//   onDestroy()  when the node or the component is destroyed, for components
+//                that were woken (template components never are).
 //
 // Node::destroy and Node::removeComponent called during a frame, or from an
 // awake() while a scene or copy is being woken, take effect once that frame

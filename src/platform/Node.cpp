@@ -12,7 +12,10 @@ bool Component::isActiveAndEnabled() const {
 Node::Node(std::string n) : name(std::move(n)) {}
 
 Node::~Node() {
-  for (auto& c : components_) c->onDestroy();
+  // Only components that came to life get their last hook: a template's
+  // components were never woken and have nothing to undo.
+  for (auto& c : components_)
+    if (c->awoken_) c->onDestroy();
 }
 
 Vector3 Node::localEulerAngles() const { return Math::eulerAngles(localRotation_); }
@@ -215,7 +218,7 @@ void Node::removeComponent(Component* c) {
   }
   std::unique_ptr<Component> gone = std::move(*it);
   components_.erase(it);
-  gone->onDestroy();
+  if (gone->awoken_) gone->onDestroy();
 }
 
 std::unique_ptr<Node> Node::clone() const {

@@ -23,9 +23,11 @@ struct TemplateStore {
   // Replaced templates stay alive: components may still hold pointers to them.
   std::vector<std::unique_ptr<Node>> retired;
 };
+// Kept to the very end of the process, past the exit-time destructors: the
+// program may copy templates until it stops.
 TemplateStore& store() {
-  static TemplateStore s;
-  return s;
+  static TemplateStore* s = new TemplateStore;
+  return *s;
 }
 }  // namespace
 
