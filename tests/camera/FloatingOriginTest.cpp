@@ -3,6 +3,8 @@
 // stays where the double-precision orbit puts it, to within a pixel.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "camera/CameraTestWorld.h"
 #include "platform/SceneLoader.h"
 
@@ -13,6 +15,7 @@ struct PrecisionCase {
   const char* target;
   double distance;  // metres
 };
+void PrintTo(const PrecisionCase& c, std::ostream* os) { *os << c.target << " from " << c.distance << " m"; }
 
 class FloatingOriginTest : public World, public ::testing::WithParamInterface<PrecisionCase> {
  protected:
