@@ -44,10 +44,6 @@ RectTransform* stretchOverParent(Node* n) {
 }  // namespace
 
 void InterfaceManager::awake() {
-  Engine& engine = Engine::get();
-  const int w = engine.screenWidth(), h = engine.screenHeight();
-  Globals.FONT_SIZE = w / 50;
-
   instance = this;
   canvas = node();
   Node** panels[] = {&mainScreen,     &spaceshipDesignScreen, &spaceshipDetailsScreen,
@@ -60,6 +56,20 @@ void InterfaceManager::awake() {
     return;
   }
 
+  buildSliders();
+}
+
+void InterfaceManager::buildSliders() {
+  Engine& engine = Engine::get();
+  const int w = engine.screenWidth(), h = engine.screenHeight();
+  builtWidth_ = w;
+  builtHeight_ = h;
+  Globals.FONT_SIZE = w / 50;
+  for (Node* old : {timeSliderParent, deltaVSliderParent})
+    if (old) old->destroy();
+  timeSlider = std::make_shared<LogarithmicSlider>();
+  deltaVSlider = std::make_shared<LogarithmicSlider>();
+  timeSliderActive = deltaVSliderActive = true;
   timeSliderParent = mainScreen->addChild("Time Slider");
   timeSliderParent->layer = mainScreen->layer;
   stretchOverParent(timeSliderParent);
@@ -89,6 +99,8 @@ bool InterfaceManager::deltaVSliderShown() const {
 
 void InterfaceManager::update() {
   if (!mainScreen) return;
+  const Engine& engine = Engine::get();
+  if (engine.screenWidth() != builtWidth_ || engine.screenHeight() != builtHeight_) buildSliders();
   const bool wantTime = timeSliderShown();
   const bool wantDeltaV = deltaVSliderShown();
   checkTouchInput();

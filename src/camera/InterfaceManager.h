@@ -58,6 +58,10 @@ class InterfaceManager : public ComponentOf<InterfaceManager> {
   static void resetStatics();
 
  private:
+  // Builds both sliders for the current screen size (again after a resize:
+  // they are drawn in screen pixels).
+  void buildSliders();
+  int builtWidth_ = 0, builtHeight_ = 0;
   bool timeSliderShown() const;
   bool deltaVSliderShown() const;
   void pressAt(float px, float py);

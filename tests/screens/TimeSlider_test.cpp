@@ -166,3 +166,23 @@ TEST_F(ScreenTest, TheSliderFollowsATimeScaleSetElsewhere) {
   run();
   EXPECT_EQ(InterfaceManager::instance->timeSlider->getSliderValue(), 5000);
 }
+
+TEST_F(ScreenTest, TheSliderIsRebuiltWhenTheWindowChangesSize) {
+  startMainScene();
+  click(find("Canvas/Main Menu Screen/Menu Button 0"));
+  engine().setScreenSize(720, 1280);
+  run();
+  InterfaceManager* im = InterfaceManager::instance;
+  EXPECT_EQ(im->timeSlider->width, 720);
+  EXPECT_EQ(im->timeSlider->y, 1280);
+  EXPECT_EQ(Globals.FONT_SIZE, 14);
+  EXPECT_TRUE(im->timeSlider->horizontalLine->active);
+  int sliders = 0;
+  for (auto& c : InterfaceManager::mainScreen->children()) sliders += c->name == "Time Slider";
+  EXPECT_EQ(sliders, 1) << "the old labels are gone";
+  next([](Input& in) { in.touchBegin(0, Vector2(718, 1275)); });
+  run();
+  EXPECT_EQ(Globals.timeScale, 100000000);
+  next([](Input& in) { in.touchEnd(0, Vector2(718, 1275)); });
+  run();
+}
