@@ -52,8 +52,10 @@ void FarFlareObject::update() {
       if (body->parentStar) spriteRender->color = body->parentStar->color;
       const float q = body->radius > 0 ? dist / body->radius : 0.0f;
       if (q > 1e10f || q < 200.0f || dist > 60.0 * body->semimajorAxis) return hide();
-      if (q < 1000.0f || body->absoluteMagnitude <= -6.0f) f = 0.25f;
-      else f = std::max(body->absoluteMagnitude / -40.0f + 0.1f, 0.1f);
+      if (q < 1000.0f || body->absoluteMagnitude <= -6.0f)
+        f = 0.25f;
+      else
+        f = std::max(body->absoluteMagnitude / -40.0f + 0.1f, 0.1f);
       break;
     }
     case spaceObjectType::STAR: {
@@ -66,7 +68,8 @@ void FarFlareObject::update() {
         c = Color(Vector3(c) * k, c.a);
       }
       spriteRender->color = c;
-      f = std::max((12.0f - body->apparentMagnitude + Utils::getBlinkingValue(blinkingIndex)) * 0.004f, 0.01f);
+      f = std::max((12.0f - body->apparentMagnitude + Utils::getBlinkingValue(blinkingIndex)) * 0.004f,
+                   0.01f);
       break;
     }
     default:

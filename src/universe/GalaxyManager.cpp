@@ -73,7 +73,8 @@ GalaxyManager::Factors GalaxyManager::layerFactors(double D, float illumination)
   Factors k;
   if (D < kThousandAu) return k;
   if (D < 1000 * kLy) {
-    if (D > 100 * kLy) k.stars = illumination * static_cast<float>(std::min(1.0, (D - 100 * kLy) / (100 * kLy)));
+    if (D > 100 * kLy)
+      k.stars = illumination * static_cast<float>(std::min(1.0, (D - 100 * kLy) / (100 * kLy)));
     return k;
   }
   k.skyAlpha = static_cast<float>(std::max(0.0, 1.0 - (D - 1000 * kLy) / (30000 * kLy)));
@@ -106,7 +107,12 @@ GalaxyManager::Factors GalaxyManager::layerFactors(double D, float illumination)
 }
 
 void GalaxyManager::step(double D) {
-  const bool moved = D != distanceFromTarget;
+  // A changed setting counts as a move, so that switching a layer on or off
+  // in the configuration menu shows at once, not on the next zoom.
+  const int flags =
+      (Globals.config_stars ? 1 : 0) | (Globals.config_clouds ? 2 : 0) | (Globals.config_galaxies ? 4 : 0);
+  const bool moved = D != distanceFromTarget || flags != configFlags_;
+  configFlags_ = flags;
   distanceFromTarget = D;
   if (D < 8000 * kLy) {
     bool magnitudeChanged = false;
@@ -163,20 +169,21 @@ void GalaxyManager::apply(double D, const Factors& k) {
     return on;
   };
   const float starsMax = k.stars * scaleCorrection * 25 * invD;
-  setField(NearbyStars, NearbyStarfield, k.stars, Globals.config_stars, starsMax, starsMax * scaleCorrection / 10);
+  setField(NearbyStars, NearbyStarfield, k.stars, Globals.config_stars, starsMax,
+           starsMax * scaleCorrection / 10);
   setField(LocalNebula, LocalNebulaStarfield, k.localNebula, Globals.config_clouds,
            k.localNebula * scaleCorrection * 1000 * invD, -1);
   const float nebulaMax = k.milkyWayNebula * scaleCorrection * 400 * invD;
-  const bool nebula = setField(MilkyWayNebula, MilkyWayNebulaStarfield, k.milkyWayNebula, Globals.config_clouds,
-                               nebulaMax, -1);
+  const bool nebula = setField(MilkyWayNebula, MilkyWayNebulaStarfield, k.milkyWayNebula,
+                               Globals.config_clouds, nebulaMax, -1);
   setField(MilkyWayNucleus, MilkyWayNucleusStarfield, nebula ? 1.0f : 0.0f, true, nebulaMax * 120, -1);
   const float galaxiesMax = k.galaxies * 0.00424f * invD;
   const bool galaxies = setField(NearbyGalaxies, NearbyGalaxyfield, k.galaxies, Globals.config_galaxies,
                                  galaxiesMax, galaxiesMax / 10);
   const bool virgo = setField(VirgoSupercluster, VirgoSuperclusterClouds, k.virgo, Globals.config_galaxies,
                               k.virgo * 1.06f * invD, -1);
-  const bool superclusters = setField(Superclusters, SuperclusterClouds, k.superclusters, Globals.config_galaxies,
-                                      k.superclusters * 0.0318f * invD, -1);
+  const bool superclusters = setField(Superclusters, SuperclusterClouds, k.superclusters,
+                                      Globals.config_galaxies, k.superclusters * 0.0318f * invD, -1);
   if (superclusters) {
     setActive(ObservableUniverseGroup, true);
   } else {

@@ -61,4 +61,5 @@ class GalaxyManager : public ComponentOf<GalaxyManager> {
   void apply(double D, const Factors& k);
   Factors factors_;
   int recomputations_ = 0;
+  int configFlags_ = -1;
 };

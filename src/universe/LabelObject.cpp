@@ -46,7 +46,8 @@ void LabelObject::update() {
   Node* n = node();
   if (!n || !meshRender) return;
   auto hide = [this] { meshRender->setEnabled(false); };
-  if (Globals.cinematicModeStatus != CinematicModeStatus::Inactive || !parentComponent || !Universe::mainCamera)
+  if (Globals.cinematicModeStatus != CinematicModeStatus::Inactive || !parentComponent ||
+      !Universe::mainCamera)
     return hide();
   const SpaceObject* body = parentComponent;
   const SpaceObject* target = UniverseCamera::target();
@@ -75,7 +76,8 @@ void LabelObject::update() {
   const bool inSystem = body->solarSystemIndex() == sT;
   switch (body->objectType) {
     case spaceObjectType::STAR:
-      if (!(a < k200Au && inSystem && (body->semimajorAxis == 0 || a < 10 * body->semimajorAxis))) return hide();
+      if (!(a < k200Au && inSystem && (body->semimajorAxis == 0 || a < 10 * body->semimajorAxis)))
+        return hide();
       s = m = dist;
       break;
     case spaceObjectType::PLANET:

@@ -85,7 +85,8 @@ void SpaceSurface::findChildren() {
     ringShadow = componentOf<RingShadow>(ringObject);
     // The shadow may also sit on the body's own shadow node.
     if (!ringShadow && ringObject) ringShadow = ringObject->getComponentInChildren<RingShadow>(true);
-    if (!ringShadow && o->shadowObject) ringShadow = o->shadowObject->getComponentInChildren<RingShadow>(true);
+    if (!ringShadow && o->shadowObject)
+      ringShadow = o->shadowObject->getComponentInChildren<RingShadow>(true);
   }
 }
 
@@ -121,11 +122,15 @@ void SpaceSurface::applyProceduralLook() {
   if (m.shader != "lit") return;
   // Style: 0 rocky and cratered, 1 banded gas giant, 2 icy.
   float style = 0;
-  if (surfaceStyle == "banded") style = 1;
-  else if (surfaceStyle == "icy") style = 2;
+  if (surfaceStyle == "banded")
+    style = 1;
+  else if (surfaceStyle == "icy")
+    style = 2;
   else if (surfaceStyle == "auto") {
-    if (o->radius > 1.5e7f || o->mass > 5e25f) style = 1;
-    else if (o->surfaceTemperature > 0 && o->surfaceTemperature < 170 && o->albedo >= 0.3f) style = 2;
+    if (o->radius > 1.5e7f || o->mass > 5e25f)
+      style = 1;
+    else if (o->surfaceTemperature > 0 && o->surfaceTemperature < 170 && o->albedo >= 0.3f)
+      style = 2;
   }
   // A map, when one is configured, is still drawn through the procedural
   // shader: it takes the texture and falls back to the pattern when the
@@ -149,7 +154,8 @@ void SpaceSurface::init(SpaceObject* owner) {
   } else {
     rotation_w = 0;
   }
-  n->rotate(Vector3(0.0f, static_cast<float>(-90.0 - o->longAscendingNode), static_cast<float>(o->axialTilt)));
+  n->rotate(
+      Vector3(0.0f, static_cast<float>(-90.0 - o->longAscendingNode), static_cast<float>(o->axialTilt)));
   tidalLockedSurface = o->rotationPeriod == o->translationPeriod;
 
   if (!isStar(o)) {
@@ -179,10 +185,12 @@ void SpaceSurface::UpdateRotation() {
     // bodies in the universe frame, so it holds whichever body the view is
     // centred on.
     const Vector3 towards = parent->node()->localPosition() - o->node()->localPosition();
+    // Set as a rotation, not by a look-at point: far from the origin a point
+    // one unit away is lost in the rounding of the position.
     if (glm::dot(towards, towards) > 0) {
-      const Vector3 here = n->position();
-      const Vector3 worldDir = o->node()->parent() ? o->node()->parent()->transformDirection(towards) : towards;
-      n->lookAt(here + glm::normalize(worldDir), parent->getRotationAxis());
+      const Vector3 worldDir =
+          o->node()->parent() ? o->node()->parent()->transformDirection(towards) : towards;
+      n->setRotation(Math::lookRotation(worldDir, parent->getRotationAxis()));
     }
     if (!tidalLockedClouds) timeMs = Globals.timeMs;
   } else if (!tidalLockedSurface || !parent) {
@@ -209,9 +217,12 @@ void SpaceSurface::UpdateAtmosphere() {
     const float a = (h - 14500.0f) / 14500.0f;
     if (h < 290000.0f) {
       float height;
-      if (h < 14500.0f) height = 0.03f;
-      else if (h < 29000.0f) height = a * 0.04f * Globals.Scale / 0.0065f + 0.03f;
-      else height = Globals.Scale * 0.04f / 0.0065f + 0.03f;
+      if (h < 14500.0f)
+        height = 0.03f;
+      else if (h < 29000.0f)
+        height = a * 0.04f * Globals.Scale / 0.0065f + 0.03f;
+      else
+        height = Globals.Scale * 0.04f / 0.0065f + 0.03f;
       atmosphereComponent->height = height;
       atmosphereComponent->rebuild();
       if (atmosphereObject) atmosphereObject->setActive(true);
@@ -220,8 +231,10 @@ void SpaceSurface::UpdateAtmosphere() {
     }
     if (cloudsComponent) {
       float radius;
-      if (h < 14500.0f) radius = 1.0025f;
-      else radius = Globals.Scale * (h < 29000.0f ? a * 0.03f : 0.03f) / 0.0065f + 1.0025f;
+      if (h < 14500.0f)
+        radius = 1.0025f;
+      else
+        radius = Globals.Scale * (h < 29000.0f ? a * 0.03f : 0.03f) / 0.0065f + 1.0025f;
       cloudsComponent->radius = radius;
       cloudsComponent->rebuild();
       if (cloudsObject) cloudsObject->setActive(true);
@@ -240,8 +253,10 @@ void SpaceSurface::updateMaterials() {
 
 void SpaceSurface::updateSolarFlares(bool enable) {
   if (!solarFlares) return;
-  if (enable && !solarFlares->isPlaying()) solarFlares->play();
-  else if (!enable && solarFlares->isPlaying()) solarFlares->stop();
+  if (enable && !solarFlares->isPlaying())
+    solarFlares->play();
+  else if (!enable && solarFlares->isPlaying())
+    solarFlares->stop();
 }
 
 void SpaceSurface::initObjectInfo(int32_t uiLayer, SpaceObject* parentSpaceObject, Node* parentStar) {
@@ -304,9 +319,12 @@ void SpaceSurface::initObjectInfo(int32_t uiLayer, SpaceObject* parentSpaceObjec
   // stays still rather than spinning at an infinite speed; a retrograde
   // (negative) period turns the other way.
   const float p = static_cast<float>(o->rotationPeriod);
-  if (p > 0) objectInfoRotationSpeed = -30.0f / std::sqrt(p);
-  else if (p < 0) objectInfoRotationSpeed = 30.0f / std::sqrt(-p);
-  else objectInfoRotationSpeed = 0.0f;
+  if (p > 0)
+    objectInfoRotationSpeed = -30.0f / std::sqrt(p);
+  else if (p < 0)
+    objectInfoRotationSpeed = 30.0f / std::sqrt(-p);
+  else
+    objectInfoRotationSpeed = 0.0f;
 }
 
 void SpaceSurface::AnimateObjectInfo() {

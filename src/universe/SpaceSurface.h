@@ -31,9 +31,9 @@ class SpaceSurface : public ComponentOf<SpaceSurface> {
 
   float cloudSpeedFactor = 0.4f;
   bool tidalLockedClouds = false;
-  double rotation_w = 0;                 // rad per simulation millisecond
+  double rotation_w = 0;                   // rad per simulation millisecond
   int64_t rotationPeriodMilliseconds = 1;  // 0: no wrap
-  int64_t timeMs;                        // simulation ms up to which the spin is applied
+  int64_t timeMs;                          // simulation ms up to which the spin is applied
   Node* atmosphereObject = nullptr;
   Atmosphere* atmosphereComponent = nullptr;
   Node* cloudsObject = nullptr;
