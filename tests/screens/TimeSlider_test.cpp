@@ -186,3 +186,20 @@ TEST_F(ScreenTest, TheSliderIsRebuiltWhenTheWindowChangesSize) {
   next([](Input& in) { in.touchEnd(0, Vector2(718, 1275)); });
   run();
 }
+
+TEST_F(ScreenTest, TwoFingersOnTheSliderPinchInsteadOfDragging) {
+  startMainScene();
+  click(find("Canvas/Main Menu Screen/Menu Button 0"));
+  next([](Input& in) {
+    in.touchBegin(0, farRight());
+    in.touchBegin(1, Vector2(640, 360));
+  });
+  run();
+  EXPECT_FALSE(Globals.movingSlider);
+  EXPECT_EQ(Globals.timeScale, 1);
+  next([](Input& in) {
+    in.touchEnd(0, farRight());
+    in.touchEnd(1, Vector2(640, 360));
+  });
+  run();
+}
