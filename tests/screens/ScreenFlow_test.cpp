@@ -1,5 +1,8 @@
 // The screen flow as a user meets it: start, main menu, universe view, back
 // key, information screen, with the universe frozen while it is not shown.
+#include <fstream>
+#include <vector>
+
 #include "ScreenFixture.h"
 #include "camera/SpaceCamera.h"
 #include "platform/Render.h"
@@ -129,4 +132,26 @@ TEST_F(ScreenTest, ScreenshotIsAnnouncedOnTheMessageLine) {
   run();
   ASSERT_TRUE(message->activeSelf());
   EXPECT_EQ(message->getComponent<Text>()->text.rfind("Screenshot stored: ", 0), 0u);
+}
+
+TEST_F(ScreenTest, TheProgramWritesScreenshotsWithoutOverwritingThem) {
+  namespace fs = std::filesystem;
+  const fs::path events = home / "events.json";
+  // Into the universe view, then the screenshot button twice, 50 ms apart.
+  std::ofstream(events) << R"([{"frame": 20, "type": "click", "x": 180, "y": 308},
+                               {"frame": 40, "type": "click", "x": 666, "y": 690},
+                               {"frame": 42, "type": "click", "x": 666, "y": 690}])";
+  const std::string cmd = "XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
+                          (home / "data").string() + "' COSMO_NO_AUDIO=1 '" + COSMO_BINARY +
+                          "' render --frames 50 --events '" + events.string() + "' --out '" +
+                          (home / "last.png").string() + "' >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  std::vector<std::string> shots;
+  for (const auto& f : fs::directory_iterator(home / "data" / "cosmodrome"))
+    if (f.path().filename().string().rfind("Screenshot_", 0) == 0) shots.push_back(f.path().filename().string());
+  ASSERT_EQ(shots.size(), 2u);
+  for (const std::string& s : shots) {
+    EXPECT_EQ(s.substr(s.size() - 4), ".png");
+    EXPECT_GT(fs::file_size(home / "data" / "cosmodrome" / s), 1000u) << s;
+  }
 }
