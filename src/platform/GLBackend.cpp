@@ -460,6 +460,8 @@ void GLBackend::render(Engine& engine) {
   ImGui::Render();
   glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+  glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
+  m.renderer->drawScreenLines(m.width, m.height);
 
   if (m.msFbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msFbo);
@@ -485,6 +487,9 @@ bool GLBackend::readPixels(std::vector<unsigned char>& rgba) const {
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // What blending left in the alpha channel is not transparency: the screen
+  // is opaque, and so is its picture.
+  for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return glGetError() == GL_NO_ERROR;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <unordered_set>
 
 #include "platform/Effects.h"
 #include "platform/Engine.h"
@@ -64,7 +65,7 @@ bool GlRenderer::init(std::string& error) {
   struct P {
     GlProgram* p;
     const char* name;
-  } progs[] = {{&lit_, "lit"},         {&unlit_, "unlit"},       {&atmosphere_, "atmosphere"},
+  } progs[] = {{&lit_, "lit"},         {&unlit_, "unlit"},       {&sky_, "sky"},       {&atmosphere_, "atmosphere"},
                {&clouds_, "clouds"},   {&ring_, "ring"},         {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"}};
   for (auto& p : progs)
@@ -251,6 +252,8 @@ void GlRenderer::drawLines(const Frame& f) {
 
 void GlRenderer::drawScreenLines(int width, int height) {
   bool any = false;
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
   for (VectorLine* l : VectorLine::all()) {
     if (!l->active || !l->drawn() || !l->screenSpace) continue;
     if (!any) {
@@ -272,6 +275,11 @@ void GlRenderer::drawScreenLines(int width, int height) {
     glBindVertexArray(g.vao);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 6, g.count);
   }
+  if (any) {
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
 }
 
 // ---------------------------------------------------------------- frame
@@ -288,11 +296,10 @@ void GlRenderer::render(Engine& engine, int width, int height) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   for (Camera* cam : Camera::activeCameras(engine.root())) drawCamera(engine, *cam, width, height);
   glDisable(GL_SCISSOR_TEST);
-  drawScreenLines(width, height);
   // Buffers of lines and fields that are gone (their owners deleted them).
-  const auto& live = VectorLine::all();
+  const std::unordered_set<const VectorLine*> live(VectorLine::all().begin(), VectorLine::all().end());
   for (auto it = lines_.begin(); it != lines_.end();) {
-    if (!it->second.seen && std::find(live.begin(), live.end(), it->first) == live.end()) {
+    if (!live.count(it->first)) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       it = lines_.erase(it);
@@ -390,7 +397,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       auto drawIt = [this, &f, mr, n, meshUniforms, pos]() {
         const Material& mat = mr->material;
         const bool lit = mat.shader == "lit";  // background: unlit, drawn first
-        GlProgram& p = lit ? lit_ : unlit_;
+        // A background with parameters and no texture is the procedural sky.
+        const bool sky = mat.shader == "background" && mat.texture.empty() && !mat.params.empty();
+        GlProgram& p = lit ? lit_ : sky ? sky_ : unlit_;
         p.use();
         meshUniforms(p, n->localToWorldMatrix());
         setColor(p.loc("uColor"), mat.color);
@@ -398,6 +407,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glUniform1i(p.loc("uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures_.get(mat.texture));
+        if (sky) {
+          glUniform1f(p.loc("uBand"), mat.params.size() > 0 ? mat.params[0] : 1.0f);
+          glUniform1f(p.loc("uSeed"), mat.params.size() > 1 ? mat.params[1] : 0.0f);
+        }
         if (lit) {
           setLights(p, f, pos);
           const bool flat = mr->shape == MeshShape::Quad || mr->shape == MeshShape::Disc || mr->shape == MeshShape::Ring;
@@ -583,8 +596,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         const Vector3 up = glm::normalize(Vector3(f.view * glm::dvec4(glm::dvec3(rn->up()), 0.0)));
         glUniform3f(ringShadow_.loc("uRingCenter"), c.x, c.y, c.z);
         glUniform3f(ringShadow_.loc("uRingNormal"), up.x, up.y, up.z);
-        glUniform1f(ringShadow_.loc("uInner"), rg->innerRadius * rs_);
-        glUniform1f(ringShadow_.loc("uOuter"), rg->outerRadius * rs_);
+        const float inner = rs->outerRadius > 0 ? rs->innerRadius : rg->innerRadius;
+        const float outer = rs->outerRadius > 0 ? rs->outerRadius : rg->outerRadius;
+        glUniform1f(ringShadow_.loc("uInner"), inner * rs_);
+        glUniform1f(ringShadow_.loc("uOuter"), outer * rs_);
         glUniform1f(ringShadow_.loc("uOpacity"), rs->opacity);
         setLights(ringShadow_, f, pos);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);

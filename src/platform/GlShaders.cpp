@@ -87,6 +87,41 @@ void main() {
 }
 )";
 
+// Sky sphere without a texture (a background material with params): a faint
+// band of the galaxy along the sphere's equator and scattered stars, times
+// the material colour. params: band brightness, pattern seed (default 0).
+const char* kSkyFragment = GLSL_HEADER R"(
+in vec3 vLocal;
+uniform vec4 uColor;
+uniform float uBand;
+uniform float uSeed;
+out vec4 fragColor;
+float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719)) + uSeed * 17.17) * 43758.5453); }
+float noise(vec3 p) {
+  vec3 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
+             mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
+}
+void main() {
+  vec3 d = normalize(vLocal);
+  float clouds = 0.55 * noise(d * 9.0) + 0.3 * noise(d * 23.0) + 0.15 * noise(d * 61.0);
+  float b = d.y / 0.12;
+  float band = exp(-b * b) * (0.35 + 0.65 * clouds) * 0.22 * uBand;
+  vec3 p = d * 260.0;
+  vec3 cell = floor(p);
+  float h = hash(cell);
+  float star = 0.0;
+  if (h > 0.985) {
+    vec3 centre = cell + 0.5 + (vec3(hash(cell + 3.1), hash(cell + 5.7), hash(cell + 9.3)) - 0.5) * 0.6;
+    float r = length(p - centre);
+    star = smoothstep(0.35, 0.0, r) * (h - 0.985) / 0.015;
+  }
+  vec3 c = vec3(0.85, 0.88, 1.0) * band + vec3(star);
+  fragColor = vec4(c * uColor.rgb, uColor.a);
+}
+)";
+
 // Atmosphere: the near half of a shell around the surface, brightest towards
 // the limb and on the lit side; drawn additively.
 const char* kAtmosphereFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
@@ -379,6 +414,7 @@ Source get(const std::string& name) {
   if (name == "lit") return {kMeshVertex, kLitFragment};
   if (name == "unlit" || name == "additive" || name == "transparent" || name == "background") return {kMeshVertex, kUnlitFragment};
   if (name == "atmosphere") return {kMeshVertex, kAtmosphereFragment};
+  if (name == "sky") return {kMeshVertex, kSkyFragment};
   if (name == "clouds") return {kMeshVertex, kCloudsFragment};
   if (name == "ring") return {kMeshVertex, kRingFragment};
   if (name == "ringshadow") return {kMeshVertex, kRingShadowFragment};

@@ -128,7 +128,9 @@ struct Material {
   Color emission = Colors::black;
   std::string texture;         // resolved asset path; empty: none
   // lit, unlit, additive, transparent, or background: unlit, drawn before
-  // everything else of its camera and never hiding anything (sky spheres).
+  // everything else of its camera and never hiding anything (sky spheres);
+  // a background with params and no texture is a procedural starry sky
+  // (params: band brightness, pattern seed).
   std::string shader = "lit";
   // Free parameters for effect shaders (procedural surfaces, rings...).
   std::vector<float> params;
