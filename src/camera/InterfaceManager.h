@@ -6,6 +6,7 @@
 // it, raising Globals.movingSlider so that the camera leaves that input alone.
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "camera/LogarithmicSlider.h"
 #include "platform/Component.h"

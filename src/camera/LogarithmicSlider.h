@@ -9,6 +9,7 @@
 // Screen coordinates are pixels with the origin at the bottom-left; (x, y) is
 // the top-left corner of the touch area, which spans y - height .. y.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Lines.h"
