@@ -73,9 +73,16 @@ MeshRenderer* surfaceRenderer(const SpaceObject* o) {
   return o && o->node() ? o->node()->getComponentInChildren<MeshRenderer>() : nullptr;
 }
 
+// Whether the main camera sees a body's surface. Asked of the main camera
+// alone: the renderer's own test walks the scene for every camera, which
+// would be most of the frame's cost, and only the universe view matters here.
 bool rendererVisible(const SpaceObject* o) {
   const MeshRenderer* r = surfaceRenderer(o);
-  return r && r->isVisible();
+  const Camera* cam = Universe::mainCameraComponent;
+  if (!r || !r->isActive() || !cam || !cam->isActive() || !cam->seesLayer(r->node()->layer)) return false;
+  const Vector3 s = r->node()->lossyScale();
+  const float scale = std::max({std::abs(s.x), std::abs(s.y), std::abs(s.z)});
+  return cam->sphereInView(r->node()->position(), r->boundingRadius() * scale);
 }
 
 // Screen-distance search shared by the two pickers.

@@ -187,3 +187,37 @@ TEST_F(UniverseUpdateTest, RelativisticViewTintsTheSkyByTheViewDirection) {
 
 }  // namespace
 }  // namespace camtest
+
+namespace camtest {
+namespace {
+
+TEST_F(UniverseUpdateTest, BrightestMagnitudeSeesTheSunUnlessThePlanetHidesIt) {
+  aim("Earth", 1e8);
+  auto lookFrom = [](Vector3 direction) {
+    const Vector3 d = glm::normalize(direction);
+    cam().setOrientation(std::asin(-d.y), std::atan2(d.z, d.x));
+    frames(1);
+    return Globals.brigtestObjectMagnitude;
+  };
+  const Vector3 toSun = glm::normalize(Universe::sun->node()->position());
+  const Vector3 side = glm::normalize(glm::cross(toSun, Vector3(0, 1, 0)));
+  // Sun 20 degrees off the view axis, clear of the Earth: the Sun is the brightest.
+  const float clear = lookFrom(-toSun + 0.36f * side);
+  EXPECT_NEAR(clear, Universe::sun->apparentMagnitude, 0.01f);
+  EXPECT_LT(clear, -20.0f);
+  // Sun right behind the Earth, whose night side faces the camera: nothing bright.
+  EXPECT_FLOAT_EQ(lookFrom(-toSun), 12.0f);
+  // Sun behind the camera, out of view: the full Earth is the brightest.
+  const float fullEarth = lookFrom(toSun);
+  EXPECT_FLOAT_EQ(fullEarth, Universe::earth->apparentMagnitude);
+  EXPECT_GT(fullEarth, clear + 5.0f);
+  // A star target whose surface cannot be seen gives the "nothing bright" value.
+  aim("Sun", 1e11);
+  EXPECT_FLOAT_EQ(Globals.brigtestObjectMagnitude, Universe::sun->apparentMagnitude);
+  Universe::sun->node()->child(0)->setActive(false);
+  frames(1);
+  EXPECT_FLOAT_EQ(Globals.brigtestObjectMagnitude, 12.0f);
+}
+
+}  // namespace
+}  // namespace camtest
