@@ -12,6 +12,8 @@
 #include "platform/Render.h"
 #include "platform/SceneLoader.h"
 #include "screens/CinematicButton.h"
+#include "screens/CreditsAnimation.h"
+#include "screens/DebugInfo.h"
 #include "screens/InfoButton.h"
 #include "screens/NasaButton.h"
 #include "screens/WikipediaButton.h"
@@ -269,4 +271,34 @@ TEST(ScreenControl, AnUnknownCommandInTheLayoutIsReportedWithItsNode) {
     EXPECT_NE(m.find("Broken"), std::string::npos) << m;
     EXPECT_NE(m.find("LaunchEverything"), std::string::npos) << m;
   }
+}
+
+TEST(CreditsAnimation, RisesAndStartsAgainFromBelow) {
+  Bench b;
+  Node* n = b.root()->addChild("Credits");
+  auto* c = n->addComponent<CreditsAnimation>();
+  EXPECT_FLOAT_EQ(c->height, -20.0f);
+  Globals.fps = 50;
+  for (int i = 0; i < 10; ++i) Engine::get().runFrame();
+  EXPECT_NEAR(c->height, -19.0f, 1e-4f) << "5 units a second";
+  EXPECT_NEAR(n->localPosition().y, -19.0f, 1e-4f);
+  c->height = 359.95f;
+  Engine::get().runFrame();
+  EXPECT_FLOAT_EQ(c->height, -20.0f);
+}
+
+TEST(DebugInfo, FollowsTheFrameRateInHalfSteps) {
+  Bench b;
+  Node* n = b.root()->addChild("Debug");
+  Text* t = n->addComponent<Text>();
+  t->text = "old";
+  n->addComponent<DebugInfo>();
+  EXPECT_EQ(t->text, "");
+  Globals.fps = 60.3f;
+  Engine::get().runFrame();
+  EXPECT_EQ(t->text, "") << "within half a frame per second of the shown value";
+  Globals.fps = 30;
+  Engine::get().runFrame();
+  Engine::get().runFrame();
+  EXPECT_EQ(t->text, " Fps: 59.0");
 }
