@@ -1,5 +1,7 @@
 #include "platform/GlShaders.h"
 
+#include "platform/GlEffects.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -299,7 +301,8 @@ void main() {
 )";
 
 // Billboards (sprites, flares, coronas, prominences, particles): quads built
-// on the CPU in view space.
+// on the CPU in view space. Style 0 sprite, 1 lens flare, 2 corona,
+// 3 prominence, 4 particle.
 const char* kBillboardVertex = GLSL_HEADER R"(
 layout(location = 0) in vec3 aPos;   // view space
 layout(location = 1) in vec2 aUv;
@@ -337,7 +340,9 @@ void main() {
     writeDepth();
     return;
   }
-  if (style == 0) {         // soft round glow
+  if (style == 0) {         // sprite without texture: a point of light with a faint halo
+    a = (exp(-r * r * 60.0) + 0.2 * exp(-r * r * 9.0)) * (1.0 - smoothstep(0.8, 1.0, r));
+  } else if (style == 4) {  // particle: soft round dot
     a = exp(-r * r * 5.0) * (1.0 - smoothstep(0.8, 1.0, r));
   } else if (style == 1) {  // lens flare: core, halo and two faint streaks
     a = exp(-r * r * 30.0) + 0.35 * exp(-r * 4.0) + 0.25 * exp(-abs(p.y) * 60.0) * (1.0 - abs(p.x));
@@ -423,7 +428,7 @@ Source get(const std::string& name) {
   if (name == "billboard") return {kBillboardVertex, kBillboardFragment};
   if (name == "stars") return {kStarsVertex, kStarsFragment};
   if (name == "blit") return {kBlitVertex, kBlitFragment};
-  return {};
+  return GlEffectSources::get(name);
 }
 }  // namespace GlShaders
 

@@ -158,13 +158,13 @@ class MeshRenderer : public ComponentOf<MeshRenderer> {
   void read(FieldReader& r) override;
 };
 
-// Camera-facing quad with a texture or a soft round dot; 1 x 1 local units
-// times `scale` and the node's scale.
+// Camera-facing quad with a texture or, without one, a point of light with a
+// faint halo; 1 x 1 local units times `scale` and the node's scale.
 class Sprite : public ComponentOf<Sprite> {
  public:
   static constexpr const char* kTypeName = "Sprite";
   Color color = Colors::white;
-  std::string texture;  // empty: soft round glow
+  std::string texture;  // empty: a point of light
   float scale = 1.0f;
   float rotation = 0;   // degrees about the view axis
   bool additive = true;
