@@ -46,9 +46,9 @@ RectTransform* stretchOverParent(Node* n) {
 void InterfaceManager::awake() {
   instance = this;
   canvas = node();
-  Node** panels[] = {&mainScreen,     &spaceshipDesignScreen, &spaceshipDetailsScreen,
-                     &objectInfoScreen, &mainMenuScreen,      &creditsScreen,
-                     &tutorialsScreen, &configScreen,         &askForRating};
+  Node** panels[] = {&mainScreen,       &spaceshipDesignScreen, &spaceshipDetailsScreen,
+                     &objectInfoScreen, &mainMenuScreen,        &creditsScreen,
+                     &tutorialsScreen,  &configScreen,          &askForRating};
   for (int i = 0; i < 9; ++i) *panels[i] = canvas->child(i);
   if (!mainScreen || !spaceshipDesignScreen) {
     std::fprintf(stderr, "InterfaceManager: %s needs its nine screen panels as children\n",
@@ -80,7 +80,8 @@ void InterfaceManager::buildSliders() {
   deltaVSliderParent->setLocalPosition(Vector3(0.0f));
   deltaVSliderParent->setLocalScale(1.0f);
   rectTransfromSpaceshipDesign = stretchOverParent(deltaVSliderParent);
-  deltaVSlider->initSlider(0, h / 2, w, 2 * Globals.FONT_SIZE, 1, 3e8, false, deltaVSliderParent, Colors::white);
+  deltaVSlider->initSlider(0, h / 2, w, 2 * Globals.FONT_SIZE, 1, 3e8, false, deltaVSliderParent,
+                           Colors::white);
 }
 
 // The panels go with the canvas; nothing may keep pointing at them.
@@ -89,7 +90,8 @@ void InterfaceManager::onDestroy() {
 }
 
 bool InterfaceManager::timeSliderShown() const {
-  return mainScreen && mainScreen->activeInHierarchy() && Globals.cinematicModeStatus != CinematicModeStatus::Full;
+  return mainScreen && mainScreen->activeInHierarchy() &&
+         Globals.cinematicModeStatus != CinematicModeStatus::Full;
 }
 
 bool InterfaceManager::deltaVSliderShown() const {
@@ -173,16 +175,23 @@ void InterfaceManager::checkTouchInput() {
   if (in.touchCount() == 1 || (in.touchCount() > 0 && Globals.movingSlider)) {
     const Touch& t = in.getTouch(0);
     switch (t.phase) {
-      case TouchPhase::Began: pressAt(t.position.x, t.position.y); break;
+      case TouchPhase::Began:
+        pressAt(t.position.x, t.position.y);
+        break;
       case TouchPhase::Moved:
         if (Globals.movingSlider) dragTo(t.position.x);
         break;
-      case TouchPhase::Ended: releasePointer(); break;
-      default: break;
+      case TouchPhase::Ended:
+        releasePointer();
+        break;
+      default:
+        break;
     }
   }
   const Vector2 m = in.mousePosition();
-  if (in.mouseButtonDown()) pressAt(m.x, m.y);
-  else if (in.mouseButton() && Globals.movingSlider) dragTo(m.x);
+  if (in.mouseButtonDown())
+    pressAt(m.x, m.y);
+  else if (in.mouseButton() && Globals.movingSlider)
+    dragTo(m.x);
   if (in.mouseButtonUp()) releasePointer();
 }

@@ -15,8 +15,8 @@ std::unique_ptr<VectorLine> screenLine(const char* name, Vector3 a, Vector3 b, c
 }
 }  // namespace
 
-Text* LogarithmicSlider::addLabel(Node* parentObject, const char* nameFormat, int index, const std::string& text,
-                                  int fontSize, float px, float py) {
+Text* LogarithmicSlider::addLabel(Node* parentObject, const char* nameFormat, int index,
+                                  const std::string& text, int fontSize, float px, float py) {
   Node* n = parentObject->addChild(cosmo::format(nameFormat, {index}));
   n->layer = parentObject->layer;
   // The slider is measured in screen pixels; the labels live in canvas units,
@@ -82,8 +82,8 @@ void LogarithmicSlider::initSlider(int posX, int posY, int widthDest, int height
   size_t tick = 0;
   auto addTick = [&](float tx, float top) {
     if (tick >= verticalLines.size()) return;
-    verticalLines[tick] = screenLine("Logarithmic Slider Tick", Vector3(tx, fy - h, 0), Vector3(tx, top, 0),
-                                     sliderColor, 2.0f);
+    verticalLines[tick] =
+        screenLine("Logarithmic Slider Tick", Vector3(tx, fy - h, 0), Vector3(tx, top, 0), sliderColor, 2.0f);
     verticalLines[tick]->draw();
     ++tick;
   };
@@ -163,8 +163,8 @@ void LogarithmicSlider::drawSlider() {
   const float f = static_cast<float>(sliderLogValue / logMaxSliderValue);
   const Color c = f < 0.5f ? Color(2 * f, 1, 0, 1) : Color(1, 2 * (1 - f), 0, 1);
   const int h = height, half = h / 2;
-  const float end = std::max(static_cast<float>(half + sliderLogValue * (width - 2.0 * half) / logMaxSliderValue),
-                             h / 10.0f + half);
+  const float end = std::max(
+      static_cast<float>(half + sliderLogValue * (width - 2.0 * half) / logMaxSliderValue), h / 10.0f + half);
   const float by = y - 0.75f * h;
   sliderValueLine->setPoints({Vector3(half, by, 0), Vector3(end, by, 0)});
   sliderValueLine->setColor(c);

@@ -54,7 +54,8 @@ int64_t TimeFastForwardControl::wantedScale(const SpaceObject* target) {
   if (target && target->objectType == spaceObjectType::SPACESHIP && target->spaceshipObject)
     return spaceshipWantedScale(target);
   if (Globals.timeToNextLaunch > 0) return Globals.timeToNextLaunch / 10000000;
-  if (Globals.nextLaunchWindowDate > Globals.date) return (Globals.nextLaunchWindowDate - Globals.date) / 10000000;
+  if (Globals.nextLaunchWindowDate > Globals.date)
+    return (Globals.nextLaunchWindowDate - Globals.date) / 10000000;
   return Globals.timeScale;
 }
 

@@ -194,6 +194,10 @@ void RingShadow::recompute() {
 void RingShadow::read(FieldReader& r) {
   r.read("planetRadius", planetRadius);
   r.read("opacity", opacity);
+  r.read("innerRadius", innerRadius);
+  r.read("outerRadius", outerRadius);
+  if (innerRadius < 0 || outerRadius < 0 || (outerRadius > 0 && outerRadius < innerRadius))
+    r.fail("outerRadius", "expected 0 <= innerRadius <= outerRadius");
   readEnabled(r, *this);
   if (!(planetRadius > 0)) r.fail("planetRadius", "expected a radius > 0");
 }

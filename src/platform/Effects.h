@@ -135,6 +135,10 @@ class RingShadow : public ComponentOf<RingShadow> {
   static constexpr const char* kTypeName = "RingShadow";
   float planetRadius = 1.0f;
   float opacity = 0.6f;
+  // Band of the ring that casts the shadow, in the ring's local units; 0:
+  // the ring's own radii.
+  float innerRadius = 0;
+  float outerRadius = 0;
   // The ring casting the shadow; recompute() looks for it on this node and
   // its descendants, then among the parent's, when none is set.
   Ring* ring = nullptr;

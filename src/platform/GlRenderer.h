@@ -39,8 +39,11 @@ class GlRenderer {
   GlRenderer();
   ~GlRenderer();
   bool init(std::string& error);
-  // Draws into the bound framebuffer of size width x height.
+  // Draws the cameras into the bound framebuffer of size width x height.
   void render(Engine& engine, int width, int height);
+  // Screen-space lines, over everything (the backend calls it after the widgets,
+  // as the sliders drawn with lines sit on top of the interface).
+  void drawScreenLines(int width, int height);
   const std::vector<LabelDraw>& labels() const { return labels_; }
   GlTextureCache& textures() { return textures_; }
 
@@ -79,13 +82,12 @@ class GlRenderer {
   void drawCamera(Engine& engine, Camera& cam, int width, int height);
   void setLights(GlProgram& p, const Frame& f, const Vector3& worldPos);
   void drawLines(const Frame& f);
-  void drawScreenLines(int width, int height);
   void uploadLine(VectorLine* line, GpuLine& g);
   void drawBillboards(const Frame& f, const std::vector<BbVertex>& v, GLuint tex, bool additive);
   void quad(std::vector<BbVertex>& out, const Vector3& centerView, float hx, float hy, float rotDeg,
             const Color& c, float style, float inner) const;
 
-  GlProgram lit_, unlit_, atmosphere_, clouds_, ring_, ringShadow_, thruster_, line_, billboard_, stars_;
+  GlProgram lit_, unlit_, sky_, atmosphere_, clouds_, ring_, ringShadow_, thruster_, line_, billboard_, stars_;
   std::map<std::tuple<int, int, int>, GpuMesh> meshes_;
   std::unordered_map<const VectorLine*, GpuLine> lines_;
   std::unordered_map<const Starfield*, GpuStars> starfields_;

@@ -31,7 +31,8 @@ void MainMenuCamera::LoadRandomObject() {
   if (!body || !targetObject) return;
   shownObject = body;
   targetObject->setLocalRotation(Quaternion(1, 0, 0, 0));
-  targetSurface = CloseUpView::place(body->getSurfaceInstance(), targetObject, node()->layer, body, parentStar);
+  targetSurface =
+      CloseUpView::place(body->getSurfaceInstance(), targetObject, node()->layer, body, parentStar);
   if (parentStar) parentStar->setActive(true);
 }
 

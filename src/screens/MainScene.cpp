@@ -1,8 +1,8 @@
 #include "screens/MainScene.h"
 
+#include "app/RenderCommand.h"
 #include "platform/Engine.h"
 #include "platform/SceneLoader.h"
-#include "app/RenderCommand.h"
 
 void MainScene::registerScenes(Engine& engine) {
   engine.registerScene(0, SceneLoader::factory(kLoadingFile));

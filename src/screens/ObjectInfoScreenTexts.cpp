@@ -41,8 +41,8 @@ std::string ObjectInfoScreenTexts::describe(const SpaceObject* t) {
     s += cosmo::format("反射率: {0:f2}", {t->albedo}) + "\n";
     const long f = PanelText::roundHalfEven(Utils::kelvinToFahrenheit(t->surfaceTemperature));
     const long c = PanelText::roundHalfEven(Utils::kelvinToCelsius(t->surfaceTemperature));
-    s += "温度 = " + PanelText::general(t->surfaceTemperature) + " K" + " = " + std::to_string(f) + "°F" + " = " +
-         std::to_string(c) + "°C\n";
+    s += "温度 = " + PanelText::general(t->surfaceTemperature) + " K" + " = " + std::to_string(f) + "°F" +
+         " = " + std::to_string(c) + "°C\n";
     if (t->solarSystemIndex() > 0)
       s += "表面气压：未知\n";
     else if (t->atmosphericPressure > 0.0005f)

@@ -42,12 +42,14 @@ const std::map<std::string, Command>& commands() {
       {"ChangeTimeDirection", onManager([](UniverseManager& m, int) { m.ChangeTimeDirection(); })},
       {"SetTimeFastForward", onManager([](UniverseManager& m, int a) { m.SetTimeFastForward(a != 0); })},
       {"MainScreenView", onManager([](UniverseManager& m, int a) { m.MainScreenView(a != 0); })},
-      {"switchCinematicModeStatus", onManager([](UniverseManager& m, int) { m.switchCinematicModeStatus(); })},
+      {"switchCinematicModeStatus",
+       onManager([](UniverseManager& m, int) { m.switchCinematicModeStatus(); })},
       {"EnterObjectInfoScreen", onManager([](UniverseManager& m, int) { m.EnterObjectInfoScreen(); })},
       {"ExitObjectInfoScreen", onManager([](UniverseManager& m, int) { m.ExitObjectInfoScreen(); })},
       {"EnterMainMenuScreen", onManager([](UniverseManager& m, int) { m.EnterMainMenuScreen(); })},
       {"ExitMainMenuScreen", onManager([](UniverseManager& m, int) { m.ExitMainMenuScreen(); })},
-      {"EnterSpaceshipDesignScreen", onManager([](UniverseManager& m, int) { m.EnterSpaceshipDesignScreen(); })},
+      {"EnterSpaceshipDesignScreen",
+       onManager([](UniverseManager& m, int) { m.EnterSpaceshipDesignScreen(); })},
       {"ExitProgram", onManager([](UniverseManager& m, int) { m.ExitProgram(); })},
       {"OpenWikipedia", onManager([](UniverseManager& m, int) { m.OpenWikipedia(); })},
       {"OpenNasaInfo", onManager([](UniverseManager& m, int) { m.OpenNasaInfo(); })},
@@ -55,12 +57,14 @@ const std::map<std::string, Command>& commands() {
       {"disableSound", onManager([](UniverseManager& m, int) { m.disableSound(); })},
       {"takeScreenshot", onManager([](UniverseManager& m, int) { m.takeScreenshot(); })},
       {"enterConfigScreen", onConfig([](ConfigMenu& c, int) { c.enterConfigScreen(); })},
-      {"configArtificialSatellites", onConfig([](ConfigMenu& c, int a) { c.configArtificialSatellites(a != 0); })},
+      {"configArtificialSatellites",
+       onConfig([](ConfigMenu& c, int a) { c.configArtificialSatellites(a != 0); })},
       {"configTrajectoryDetail",
        onConfig([](ConfigMenu& c, int a) { c.configTrajectoryDetail(static_cast<ConfigDetail>(a)); })},
       {"configProceduralStars", onConfig([](ConfigMenu& c, int a) { c.configProceduralStars(a != 0); })},
       {"configMilkyWayClouds", onConfig([](ConfigMenu& c, int a) { c.configMilkyWayClouds(a != 0); })},
-      {"configProceduralGalaxies", onConfig([](ConfigMenu& c, int a) { c.configProceduralGalaxies(a != 0); })},
+      {"configProceduralGalaxies",
+       onConfig([](ConfigMenu& c, int a) { c.configProceduralGalaxies(a != 0); })},
       {"applyConfiguration", onConfig([](ConfigMenu& c, int) { c.applyConfiguration(); })},
       {"cancelConfiguration", onConfig([](ConfigMenu& c, int) { c.cancelConfiguration(); })},
       {"LoadRandomObject",
@@ -85,8 +89,7 @@ bool ScreenControl::run(const std::string& name, int argument) {
 void ScreenControl::read(FieldReader& r) {
   if (r.read("command", command) && !command.empty() && !knownCommand(command))
     r.fail("command", "unknown command \"" + command + "\"");
-  if (r.read("argument", argument) && (argument < 0 || argument > 2))
-    r.fail("argument", "must be 0, 1 or 2");
+  if (r.read("argument", argument) && (argument < 0 || argument > 2)) r.fail("argument", "must be 0, 1 or 2");
   r.read("hide", hide);
   r.read("show", show);
   r.read("guard", guard);

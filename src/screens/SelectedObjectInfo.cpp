@@ -50,8 +50,11 @@ std::string SelectedObjectInfo::describe(const SpaceObject* t, double distance, 
       }
       break;
     }
-    case spaceObjectType::SPACESHIP: s += describeSpaceship(t); break;
-    default: break;
+    case spaceObjectType::SPACESHIP:
+      s += describeSpaceship(t);
+      break;
+    default:
+      break;
   }
   return s;
 }

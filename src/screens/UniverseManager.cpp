@@ -120,8 +120,8 @@ void UniverseManager::update() {
     }
   }
   const float k = glm::dot(Globals.spaceshipDirection, w);
-  const float D = static_cast<float>(
-      1.0 / (Globals.lorentzFactor * (1.0 + k * Globals.spaceshipSpeed / 299792448.0)));
+  const float D =
+      static_cast<float>(1.0 / (Globals.lorentzFactor * (1.0 + k * Globals.spaceshipSpeed / 299792448.0)));
   Globals.backgroundDopplerColor = Utils::getStarColor(6000.0f, D);
 }
 
@@ -147,7 +147,8 @@ void UniverseManager::buttonReleased() { Globals.pressingButton = false; }
 void UniverseManager::EnterObjectInfoScreen() {
   SpaceCamera* cam = Universe::spaceCameraComponent;
   SpaceObject* target = cam ? cam->targetComponent : nullptr;
-  if (target && ObjectInfoCamera::instance) ObjectInfoCamera::instance->LoadObject(target->getSurfaceInstance());
+  if (target && ObjectInfoCamera::instance)
+    ObjectInfoCamera::instance->LoadObject(target->getSurfaceInstance());
   Globals.mainScreenView = false;
   showPanel(InterfaceManager::mainScreen, false);
   showPanel(InterfaceManager::objectInfoScreen, true);

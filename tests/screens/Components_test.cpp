@@ -4,28 +4,31 @@
 #include <fstream>
 
 #include "ScreenFixture.h"
+#include "camera/SpaceCamera.h"
 #include "camera/TimeDirectionButton.h"
 #include "camera/TimeFastForwardControl.h"
 #include "camera/TimeScale.h"
-#include "platform/Text.h"
-#include "camera/SpaceCamera.h"
 #include "platform/Render.h"
 #include "platform/SceneLoader.h"
+#include "platform/Text.h"
 #include "screens/CinematicButton.h"
 #include "screens/CreditsAnimation.h"
 #include "screens/DebugInfo.h"
+#include "screens/FadingMessage.h"
 #include "screens/InfoButton.h"
+#include "screens/LoadingScreen.h"
 #include "screens/NasaButton.h"
+#include "screens/UniverseManager.h"
 #include "screens/WikipediaButton.h"
 #include "universe/SpaceObject.h"
-#include "screens/FadingMessage.h"
-#include "screens/LoadingScreen.h"
-#include "screens/UniverseManager.h"
 
 namespace {
 // A node with a component and text children, outside any scene file.
 struct Bench {
-  Bench() { Engine::reset(); resetGlobals(); }
+  Bench() {
+    Engine::reset();
+    resetGlobals();
+  }
   ~Bench() { Engine::reset(); }
   Node* root() { return Engine::get().root(); }
 };

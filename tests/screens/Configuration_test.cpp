@@ -67,7 +67,8 @@ TEST_F(ScreenTest, CancelLeavesTheOptionsAsTheyWere) {
   EXPECT_EQ(Globals.config_trajectory, static_cast<int32_t>(ConfigDetail::Medium));
   EXPECT_FALSE(Engine::get().preferences().hasKey("config_stars"));
   click(find(kSettings));
-  EXPECT_TRUE(ConfigMenu::instance->buttonStarsYes_active->activeSelf()) << "reopening shows the kept options";
+  EXPECT_TRUE(ConfigMenu::instance->buttonStarsYes_active->activeSelf())
+      << "reopening shows the kept options";
   EXPECT_TRUE(ConfigMenu::instance->buttonTrajectoriesMedium_active->activeSelf());
 }
 

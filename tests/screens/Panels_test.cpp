@@ -31,7 +31,9 @@ struct PanelTest : ::testing::Test {
     o->_solarSystemIndex = system;
     return o;
   }
-  static bool has(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+  static bool has(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+  }
 };
 }  // namespace
 
@@ -98,7 +100,8 @@ TEST_F(PanelTest, DataSheetOfAHomePlanet) {
   p->atmosphericPressure = 0.0005f;
   EXPECT_FALSE(has(ObjectInfoScreenTexts::describe(p), "气压"));
   p->_solarSystemIndex = 3;
-  EXPECT_TRUE(has(ObjectInfoScreenTexts::describe(p), "表面气压：未知\n")) << "full-width colon, always unknown";
+  EXPECT_TRUE(has(ObjectInfoScreenTexts::describe(p), "表面气压：未知\n"))
+      << "full-width colon, always unknown";
 }
 
 TEST_F(PanelTest, DataSheetOfASingleStar) {
@@ -108,8 +111,10 @@ TEST_F(PanelTest, DataSheetOfASingleStar) {
   s->radius = 696342016;
   s->mass = Constants::Msun;
   s->surfaceGravity = 274;
-  EXPECT_EQ(ObjectInfoScreenTexts::describe(s),
-            "光谱类型: G2V\n表面温度: 5778 K\n半径: 696342 km\n质量: 1.99x10^30 kg\n表面重力: 274.00 m/s^2\n");
+  EXPECT_EQ(
+      ObjectInfoScreenTexts::describe(s),
+      "光谱类型: G2V\n表面温度: 5778 K\n半径: 696342 km\n质量: 1.99x10^30 kg\n表面重力: 274.00 m/s^2\n");
   s->semimajorAxis = 1.5e12;
-  EXPECT_TRUE(has(ObjectInfoScreenTexts::describe(s), "半长轴: 10.03 AU\n离心率: 0.00\n")) << "a star in a pair";
+  EXPECT_TRUE(has(ObjectInfoScreenTexts::describe(s), "半长轴: 10.03 AU\n离心率: 0.00\n"))
+      << "a star in a pair";
 }

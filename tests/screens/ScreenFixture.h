@@ -24,9 +24,8 @@ class ScreenTest : public ::testing::Test {
   void SetUp() override {
     namespace fs = std::filesystem;
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    home = fs::temp_directory_path() /
-           ("cosmo_screens_" + std::string(info->test_suite_name()) + "_" + info->name() + "_" +
-            std::to_string(::getpid()));
+    home = fs::temp_directory_path() / ("cosmo_screens_" + std::string(info->test_suite_name()) + "_" +
+                                        info->name() + "_" + std::to_string(::getpid()));
     fs::remove_all(home);
     fs::create_directories(home / "config");
     fs::create_directories(home / "data");

@@ -68,7 +68,8 @@ TEST_F(ScreenTest, BackKeyReturnsToTheMenuAndFreezesTheUniverseAtTheSameDate) {
   click(find(kEnter));
   EXPECT_TRUE(Globals.mainScreenView);
   EXPECT_GE(Globals.date, frozen);
-  EXPECT_LT(Globals.date.ticks - frozen.ticks, 10 * 10000000LL) << "resumes where it stopped, no time made up";
+  EXPECT_LT(Globals.date.ticks - frozen.ticks, 10 * 10000000LL)
+      << "resumes where it stopped, no time made up";
 }
 
 TEST_F(ScreenTest, InformationScreenShowsTheTargetAndGoesBack) {
@@ -148,7 +149,8 @@ TEST_F(ScreenTest, TheProgramWritesScreenshotsWithoutOverwritingThem) {
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   std::vector<std::string> shots;
   for (const auto& f : fs::directory_iterator(home / "data" / "cosmodrome"))
-    if (f.path().filename().string().rfind("Screenshot_", 0) == 0) shots.push_back(f.path().filename().string());
+    if (f.path().filename().string().rfind("Screenshot_", 0) == 0)
+      shots.push_back(f.path().filename().string());
   ASSERT_EQ(shots.size(), 2u);
   for (const std::string& s : shots) {
     EXPECT_EQ(s.substr(s.size() - 4), ".png");
