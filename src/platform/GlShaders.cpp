@@ -1,7 +1,5 @@
 #include "platform/GlShaders.h"
 
-#include "platform/GlEffects.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -428,7 +426,7 @@ Source get(const std::string& name) {
   if (name == "billboard") return {kBillboardVertex, kBillboardFragment};
   if (name == "stars") return {kStarsVertex, kStarsFragment};
   if (name == "blit") return {kBlitVertex, kBlitFragment};
-  return GlEffectSources::get(name);
+  return {};
 }
 }  // namespace GlShaders
 
