@@ -70,6 +70,7 @@ bool GlRenderer::init(std::string& error) {
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"}};
   for (auto& p : progs)
     if (!p.p->build(p.name, error)) return false;
+  if (!effects_.init(error)) return false;
   glGenVertexArrays(1, &bbVao_);
   glGenBuffers(1, &bbVbo_);
   glBindVertexArray(bbVao_);
@@ -396,10 +397,11 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const Material& m = mr->material;
       auto drawIt = [this, &f, mr, n, meshUniforms, pos]() {
         const Material& mat = mr->material;
-        const bool lit = mat.shader == "lit";  // background: unlit, drawn first
+        GlProgram* fx = effects_.programFor(mat);
+        const bool lit = mat.shader == "lit" || GlEffects::lit(mat);  // background: unlit, drawn first
         // A background with parameters and no texture is the procedural sky.
         const bool sky = mat.shader == "background" && mat.texture.empty() && !mat.params.empty();
-        GlProgram& p = lit ? lit_ : sky ? sky_ : unlit_;
+        GlProgram& p = fx ? *fx : lit ? lit_ : sky ? sky_ : unlit_;
         p.use();
         meshUniforms(p, n->localToWorldMatrix());
         setColor(p.loc("uColor"), mat.color);
@@ -407,6 +409,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glUniform1i(p.loc("uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures_.get(mat.texture));
+        if (fx) effects_.setUniforms(*fx, mat, textures_.loaded(mat.texture));
         if (sky) {
           glUniform1f(p.loc("uBand"), mat.params.size() > 0 ? mat.params[0] : 1.0f);
           glUniform1f(p.loc("uSeed"), mat.params.size() > 1 ? mat.params[1] : 0.0f);

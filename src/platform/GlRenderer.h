@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/GlEffects.h"
 #include "platform/GlShaders.h"
 #include "platform/GlTexture.h"
 #include "platform/Math.h"
@@ -92,6 +93,7 @@ class GlRenderer {
   std::unordered_map<const VectorLine*, GpuLine> lines_;
   std::unordered_map<const Starfield*, GpuStars> starfields_;
   GLuint bbVao_ = 0, bbVbo_ = 0;
+  GlEffects effects_;
   GlTextureCache textures_;
   std::vector<LabelDraw> labels_;
   std::vector<unsigned char> segScratch_;

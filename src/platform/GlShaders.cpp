@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/GlEffects.h"
+
 namespace GlShaders {
 namespace {
 // ---- shared pieces
@@ -426,7 +428,7 @@ Source get(const std::string& name) {
   if (name == "billboard") return {kBillboardVertex, kBillboardFragment};
   if (name == "stars") return {kStarsVertex, kStarsFragment};
   if (name == "blit") return {kBlitVertex, kBlitFragment};
-  return {};
+  return GlEffectSources::get(name);
 }
 }  // namespace GlShaders
 

@@ -47,8 +47,8 @@ void SpaceSurface::read(FieldReader& r) {
   r.read("cloudSpeedFactor", cloudSpeedFactor);
   r.read("tidalLockedClouds", tidalLockedClouds);
   if (r.read("surfaceStyle", surfaceStyle) && surfaceStyle != "auto" && surfaceStyle != "rocky" &&
-      surfaceStyle != "banded" && surfaceStyle != "icy" && surfaceStyle != "none")
-    r.fail("surfaceStyle", "expected auto, rocky, banded, icy or none");
+      surfaceStyle != "banded" && surfaceStyle != "icy" && surfaceStyle != "ocean" && surfaceStyle != "none")
+    r.fail("surfaceStyle", "expected auto, rocky, banded, icy, ocean or none");
 }
 
 void SpaceSurface::setRotationW(double period) {
@@ -117,15 +117,26 @@ void SpaceSurface::initRing() {
 void SpaceSurface::applyProceduralLook() {
   MeshRenderer* mr = node() ? node()->getComponent<MeshRenderer>() : nullptr;
   SpaceObject* o = parentObject;
-  if (!mr || !o || isStar(o) || surfaceStyle == "none") return;
+  if (!mr || !o || surfaceStyle == "none") return;
   Material& m = mr->material;
+  const float seed = nameSeed(node()->parent() ? node()->parent()->name : node()->name);
+  if (isStar(o)) {
+    // Stars shine by themselves in their temperature's colour.
+    if (m.shader != "unlit" || !m.texture.empty()) return;
+    m.shader = "planet";
+    m.color = Color(o->color.r, o->color.g, o->color.b, 1.0f);
+    m.params = {4.0f, seed, 1.0f, o->surfaceTemperature, 0.0f};
+    return;
+  }
   if (m.shader != "lit") return;
-  // Style: 0 rocky and cratered, 1 banded gas giant, 2 icy.
+  // Style: 0 rocky and cratered, 1 banded gas giant, 2 icy, 3 ocean world (4: stars).
   float style = 0;
   if (surfaceStyle == "banded")
     style = 1;
   else if (surfaceStyle == "icy")
     style = 2;
+  else if (surfaceStyle == "ocean")
+    style = 3;
   else if (surfaceStyle == "auto") {
     if (o->radius > 1.5e7f || o->mass > 5e25f)
       style = 1;
@@ -136,8 +147,7 @@ void SpaceSurface::applyProceduralLook() {
   // shader: it takes the texture and falls back to the pattern when the
   // image could not be loaded.
   m.shader = "planet";
-  m.params = {style, nameSeed(node()->parent() ? node()->parent()->name : node()->name), o->albedo,
-              o->surfaceTemperature, m.texture.empty() ? 0.0f : 1.0f};
+  m.params = {style, seed, o->albedo, o->surfaceTemperature, m.texture.empty() ? 0.0f : 1.0f};
 }
 
 void SpaceSurface::init(SpaceObject* owner) {
@@ -167,6 +177,7 @@ void SpaceSurface::init(SpaceObject* owner) {
     applyProceduralLook();
   } else {
     initStarColors();
+    applyProceduralLook();
   }
   n->rotate(Vector3(0, 90, 0));
 }
