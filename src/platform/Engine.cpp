@@ -241,9 +241,11 @@ void Engine::stepAsyncLoad() {
 }
 
 void Engine::useFixedTimeStep(float seconds) {
+  // The virtual clock starts at the real time (read before switching, or the
+  // clock would read itself and start at year 1); switching again keeps it.
+  if (!fixedStep_) virtualTicks_ = utcNowTicks();
   fixedStep_ = true;
   fixedDelta_ = seconds;
-  virtualTicks_ = utcNowTicks();
   lastFrameTicks_ = virtualTicks_;
 }
 
