@@ -27,7 +27,8 @@ Args makeArgs(const std::string& command) {
   Args a(command, render ? "render [--scene FILE] [--frames N] [--out FILE.png] [--width W] [--height H] "
                            "[--events FILE] [--fps] [--target NAME [--distance M] [--alt DEG] [--az DEG]] "
                            "[--date ISO]"
-                         : "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N]");
+                         : "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N] "
+                           "[--out FILE.png]");
   a.option("scene", "FILE", "scene file under the data folder (default: the program's scenes)")
       .option("frames", "N", render ? "frames to run (default 1)" : "quit after N frames")
       .option("width", "W", "width in pixels (default 1280)")
@@ -39,7 +40,7 @@ Args makeArgs(const std::string& command) {
       .option("alt", "DEG", "camera elevation above the target's orbital plane, degrees")
       .option("az", "DEG", "camera azimuth around the target, degrees")
       .option("date", "ISO", "simulated date, e.g. 2030-01-01T00:00:00");
-  if (render) a.option("out", "FILE.png", "write the last frame to this PNG file");
+  a.option("out", "FILE.png", "write the last frame to this PNG file");
   return a;
 }
 
@@ -57,7 +58,9 @@ int loadProgramScenes(Engine& engine) {
 }
 }  // namespace
 
-void setUniverseViewBuilder(std::function<int(const RenderOptions&)> builder) { viewBuilder() = std::move(builder); }
+void setUniverseViewBuilder(std::function<int(const RenderOptions&)> builder) {
+  viewBuilder() = std::move(builder);
+}
 void setProgramScenes(std::function<void(Engine&)> registrar) { programScenes() = std::move(registrar); }
 
 RenderOptions parseRenderOptions(const std::string& command, const std::vector<std::string>& args) {
@@ -75,10 +78,8 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   if (o.height < 16 || o.height > 16384) throw UsageError("--height: expected 16..16384 pixels", a.help());
   o.events = a.get("events");
   o.fps = a.has("fps");
-  if (!o.window) {
-    o.out = a.get("out");
-    if (a.has("out") && o.out.empty()) throw UsageError("--out: expected a file name", a.help());
-  }
+  o.out = a.get("out");
+  if (a.has("out") && o.out.empty()) throw UsageError("--out: expected a file name", a.help());
   o.targetSet = a.has("target");
   o.target = a.get("target");
   if (o.targetSet && o.target.empty()) throw UsageError("--target: expected a body name", a.help());
@@ -174,10 +175,9 @@ int runRender(const RenderOptions& o) {
 }
 
 namespace {
-const SubcommandRegistration kRender("render",
-                                     "render [--scene FILE] [--frames N] [--out FILE.png] [--width W] [--height H] "
-                                     "[--events FILE] [--fps] [--target NAME ...]",
-                                     [](const std::vector<std::string>& args) {
-                                       return runRender(parseRenderOptions("render", args));
-                                     });
+const SubcommandRegistration kRender(
+    "render",
+    "render [--scene FILE] [--frames N] [--out FILE.png] [--width W] [--height H] "
+    "[--events FILE] [--fps] [--target NAME ...]",
+    [](const std::vector<std::string>& args) { return runRender(parseRenderOptions("render", args)); });
 }  // namespace

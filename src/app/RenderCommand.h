@@ -14,7 +14,7 @@ class Engine;
 struct RenderOptions {
   std::string scene;  // scene file under the data folder; empty: the program's scenes
   int frames = 1;
-  std::string out;     // PNG of the last frame; empty: none
+  std::string out;  // PNG of the last frame (also when the window closes); empty: none
   int width = 1280;
   int height = 720;
   std::string events;  // scripted input file; empty: none

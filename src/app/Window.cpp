@@ -6,8 +6,7 @@
 #include "app/RenderCommand.h"
 
 namespace {
-const SubcommandRegistration kWindow("window", "[--scene FILE] [--width W] [--height H] [--fps]",
-                                     [](const std::vector<std::string>& args) {
-                                       return runRender(parseRenderOptions("window", args));
-                                     });
+const SubcommandRegistration kWindow(
+    "window", "[--scene FILE] [--width W] [--height H] [--fps] [--frames N] [--out FILE.png]",
+    [](const std::vector<std::string>& args) { return runRender(parseRenderOptions("window", args)); });
 }  // namespace

@@ -96,7 +96,9 @@ void Starfield::rebuild() {
   for (int i = 0; i < n; ++i) {
     Vector3 p;
     switch (shape) {
-      case Shape::Sphere: p = inBall(); break;
+      case Shape::Sphere:
+        p = inBall();
+        break;
       case Shape::Ellipse: {
         // Denser towards the centre, like a galactic disc seen from outside.
         p = inBall() * std::pow(rnd(), 0.7f);
@@ -167,7 +169,8 @@ void Ring::read(FieldReader& r) {
   r.read("color", color);
   r.readAssetPath("texture", texture);
   readEnabled(r, *this);
-  if (!(innerRadius >= 0 && outerRadius > innerRadius)) r.fail("outerRadius", "expected 0 <= innerRadius < outerRadius");
+  if (!(innerRadius >= 0 && outerRadius > innerRadius))
+    r.fail("outerRadius", "expected 0 <= innerRadius < outerRadius");
   rebuild();
 }
 
@@ -188,7 +191,8 @@ void RingShadow::recompute() {
   }
   if (!best || bestD <= 0) return;
   const Node* frame = ring && ring->node() ? ring->node() : n;
-  lightDirection = glm::normalize(frame->inverseTransformDirection(glm::normalize(best->node()->position() - here)));
+  lightDirection =
+      glm::normalize(frame->inverseTransformDirection(glm::normalize(best->node()->position() - here)));
 }
 
 void RingShadow::read(FieldReader& r) {

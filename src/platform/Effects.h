@@ -15,8 +15,14 @@ class Light;
 
 // Colour gradient over 0..1: colour keys and alpha keys, linear between keys.
 struct Gradient {
-  struct ColorKey { float time; Color color; };
-  struct AlphaKey { float time; float alpha; };
+  struct ColorKey {
+    float time;
+    Color color;
+  };
+  struct AlphaKey {
+    float time;
+    float alpha;
+  };
   std::vector<ColorKey> colorKeys{{0, Colors::white}, {1, Colors::white}};
   std::vector<AlphaKey> alphaKeys{{0, 1}, {1, 1}};
   void set(std::vector<ColorKey> c, std::vector<AlphaKey> a);
@@ -80,7 +86,7 @@ class Cloudsphere : public ComponentOf<Cloudsphere> {
   static constexpr const char* kTypeName = "Cloudsphere";
   float radius = 1.0025f;
   Color color{1, 1, 1, 0.8f};
-  std::string texture;  // empty: procedural clouds
+  std::string texture;         // empty: procedural clouds
   std::vector<Light*> lights;  // empty: lit by the scene's lights
   Gradient lightingBrightness;
   void rebuild() { ++version_; }  // cloud models and lighting table
@@ -153,7 +159,7 @@ class Prominence : public ComponentOf<Prominence> {
   static constexpr const char* kTypeName = "Prominence";
   Color color{1, 0.5f, 0.2f, 0.8f};
   float brightness = 2.0f;
-  float size = 1.3f;  // outer radius, surface radius 1
+  float size = 1.3f;              // outer radius, surface radius 1
   void refresh() { ++version_; }  // material, mesh and planes
   uint64_t version() const { return version_; }
   void read(FieldReader& r) override;
@@ -169,7 +175,7 @@ class Corona : public ComponentOf<Corona> {
   static constexpr const char* kTypeName = "Corona";
   Color color{1, 0.9f, 0.7f, 0.5f};
   Gradient densityGradient;
-  float size = 3.0f;  // outer radius, surface radius 1
+  float size = 3.0f;              // outer radius, surface radius 1
   void refresh() { ++version_; }  // lookup table, materials and outer shell
   uint64_t version() const { return version_; }
   void read(FieldReader& r) override;

@@ -1,10 +1,10 @@
 #include "platform/GLBackend.h"
 
 #include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <backends/imgui_impl_opengl3.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -53,7 +53,7 @@ struct GLBackend::Impl {
 
   int width = 0, height = 0;
   int samples = 0;
-  GLuint msFbo = 0, msColor = 0, msDepth = 0;        // drawn into
+  GLuint msFbo = 0, msColor = 0, msDepth = 0;                 // drawn into
   GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;  // read back / shown
   bool haveFrame = false;
   ImGuiContext* imgui = nullptr;
@@ -179,8 +179,13 @@ struct GLBackend::Impl {
       error = "EGL cannot bind the OpenGL API";
       return false;
     }
-    const EGLint ctxAttr[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                              EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
+    const EGLint ctxAttr[] = {EGL_CONTEXT_MAJOR_VERSION,
+                              3,
+                              EGL_CONTEXT_MINOR_VERSION,
+                              3,
+                              EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                              EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                              EGL_NONE};
     eglContext = eglCreateContext(eglDisplay, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, ctxAttr);
     if (eglContext == EGL_NO_CONTEXT) {
       error = "cannot create an OpenGL 3.3 core context with EGL";
@@ -204,8 +209,9 @@ struct GLBackend::Impl {
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    window = SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                              opt.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window =
+        SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
+                         opt.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -349,13 +355,24 @@ std::string GLBackend::glInfo() const {
 namespace {
 bool mapKey(SDL_Keycode k, Key& out) {
   switch (k) {
-    case SDLK_a: out = Key::A; return true;
-    case SDLK_d: out = Key::D; return true;
-    case SDLK_w: out = Key::W; return true;
-    case SDLK_s: out = Key::S; return true;
+    case SDLK_a:
+      out = Key::A;
+      return true;
+    case SDLK_d:
+      out = Key::D;
+      return true;
+    case SDLK_w:
+      out = Key::W;
+      return true;
+    case SDLK_s:
+      out = Key::S;
+      return true;
     case SDLK_ESCAPE:
-    case SDLK_AC_BACK: out = Key::Escape; return true;
-    default: return false;
+    case SDLK_AC_BACK:
+      out = Key::Escape;
+      return true;
+    default:
+      return false;
   }
 }
 }  // namespace
@@ -377,7 +394,9 @@ bool GLBackend::pollEvents(Engine& engine) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
       switch (ev.type) {
-        case SDL_QUIT: open = false; break;
+        case SDL_QUIT:
+          open = false;
+          break;
         case SDL_WINDOWEVENT:
           if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             int w = 0, h = 0;
@@ -417,7 +436,8 @@ bool GLBackend::pollEvents(Engine& engine) {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
           // Finger positions are normalised to the window, top-left origin.
-          const Vector2 p(ev.tfinger.x * static_cast<float>(m.width), (1.0f - ev.tfinger.y) * static_cast<float>(m.height));
+          const Vector2 p(ev.tfinger.x * static_cast<float>(m.width),
+                          (1.0f - ev.tfinger.y) * static_cast<float>(m.height));
           const int id = static_cast<int>(ev.tfinger.fingerId & 0x7fffffff);
           if (ev.type == SDL_FINGERDOWN)
             in.touchBegin(id, p);
@@ -427,11 +447,13 @@ bool GLBackend::pollEvents(Engine& engine) {
             in.touchEnd(id, p);
           break;
         }
-        default: break;
+        default:
+          break;
       }
     }
   }
-  if (engine.screenWidth() != m.width || engine.screenHeight() != m.height) engine.setScreenSize(m.width, m.height);
+  if (engine.screenWidth() != m.width || engine.screenHeight() != m.height)
+    engine.setScreenSize(m.width, m.height);
   return open;
 }
 
@@ -440,7 +462,8 @@ void GLBackend::render(Engine& engine) {
   m.makeCurrent();
   ImGui::SetCurrentContext(m.imgui);
   Fonts::setFont(m.font);
-  if (engine.screenWidth() != m.width || engine.screenHeight() != m.height) engine.setScreenSize(m.width, m.height);
+  if (engine.screenWidth() != m.width || engine.screenHeight() != m.height)
+    engine.setScreenSize(m.width, m.height);
   glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
   m.renderer->render(engine, m.width, m.height);
 

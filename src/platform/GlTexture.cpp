@@ -37,9 +37,10 @@ GLuint GlTextureCache::get(const std::string& path) {
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
   GLuint id = 0;
   if (!data) {
-    Platform::warnOnce("texture:" + path, path + ": cannot read image (" +
-                                              std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
-                                              "); drawn without it");
+    Platform::warnOnce("texture:" + path,
+                       path + ": cannot read image (" +
+                           std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
+                           "); drawn without it");
   } else {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);

@@ -19,9 +19,14 @@ Camera* g_camera3D = nullptr;
 uint64_t g_drawCounter = 0;
 }  // namespace
 
-VectorLine::VectorLine(std::string n, std::vector<Vector3> pts, const Color& color, float width, LineType type,
-                       Joins j)
-    : name(std::move(n)), points(std::move(pts)), lineWidth(width), lineType(type), joins(j), lastColor_(color) {
+VectorLine::VectorLine(std::string n, std::vector<Vector3> pts, const Color& color, float width,
+                       LineType type, Joins j)
+    : name(std::move(n)),
+      points(std::move(pts)),
+      lineWidth(width),
+      lineType(type),
+      joins(j),
+      lastColor_(color) {
   fitColors();
   registry().push_back(this);
 }
@@ -69,7 +74,8 @@ void VectorLine::setColors(const std::vector<Color>& perSegment) {
 }
 
 Color VectorLine::color(int segment) const {
-  if (segment >= 0 && segment < static_cast<int>(colors_.size())) return colors_[static_cast<size_t>(segment)];
+  if (segment >= 0 && segment < static_cast<int>(colors_.size()))
+    return colors_[static_cast<size_t>(segment)];
   return lastColor_;
 }
 
@@ -102,7 +108,11 @@ void VectorLine::draw() {
 REGISTER_COMPONENT(Polyline);
 
 Polyline::Polyline(const Polyline& o)
-    : ComponentOf<Polyline>(o), points(o.points), color(o.color), width(o.width), screenSpace(o.screenSpace),
+    : ComponentOf<Polyline>(o),
+      points(o.points),
+      color(o.color),
+      width(o.width),
+      screenSpace(o.screenSpace),
       loop(o.loop) {}
 
 void Polyline::build() {

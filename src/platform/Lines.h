@@ -40,7 +40,7 @@ class VectorLine {
   float lineWidth = 1.0f;  // pixels
   LineType lineType = LineType::Continuous;
   Joins joins = Joins::None;
-  int layer = 0;           // 3D lines are drawn by cameras that see this layer
+  int layer = 0;  // 3D lines are drawn by cameras that see this layer
   bool active = true;
   bool screenSpace = false;
   // Frame of a 3D line's points; null: world space. The node must outlive the

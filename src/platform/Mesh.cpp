@@ -7,9 +7,7 @@ namespace Meshes {
 namespace {
 constexpr float kTwoPi = 6.28318531f;
 
-void addTri(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
-  m.indices.insert(m.indices.end(), {a, b, c});
-}
+void addTri(MeshData& m, uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
 
 uint32_t addVertex(MeshData& m, Vector3 p, Vector3 n, Vector2 uv) {
   m.positions.push_back(p);
@@ -25,7 +23,8 @@ void addCap(MeshData& m, float z, float normalZ, int segments) {
   const uint32_t first = static_cast<uint32_t>(m.positions.size());
   for (int i = 0; i <= segments; ++i) {
     const float a = kTwoPi * static_cast<float>(i) / static_cast<float>(segments);
-    addVertex(m, {0.5f * std::cos(a), 0.5f * std::sin(a), z}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+    addVertex(m, {0.5f * std::cos(a), 0.5f * std::sin(a), z}, n,
+              {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
   }
   for (int i = 0; i < segments; ++i) {
     const uint32_t a = first + static_cast<uint32_t>(i), b = a + 1;
@@ -165,13 +164,20 @@ MeshData ring(float inner, int segments) {
 
 MeshData make(MeshShape shape, int segments, float innerRadius) {
   switch (shape) {
-    case MeshShape::Sphere: return sphere(segments, std::max(2, segments / 2));
-    case MeshShape::Cylinder: return cylinder(segments);
-    case MeshShape::Cone: return cone(segments);
-    case MeshShape::Box: return box();
-    case MeshShape::Quad: return quad();
-    case MeshShape::Disc: return disc(segments);
-    case MeshShape::Ring: return ring(innerRadius, segments);
+    case MeshShape::Sphere:
+      return sphere(segments, std::max(2, segments / 2));
+    case MeshShape::Cylinder:
+      return cylinder(segments);
+    case MeshShape::Cone:
+      return cone(segments);
+    case MeshShape::Box:
+      return box();
+    case MeshShape::Quad:
+      return quad();
+    case MeshShape::Disc:
+      return disc(segments);
+    case MeshShape::Ring:
+      return ring(innerRadius, segments);
   }
   return sphere();
 }

@@ -20,8 +20,8 @@ MeshData sphere(int lon = 48, int lat = 24);
 MeshData cylinder(int segments = 32);  // along +z, capped
 MeshData cone(int segments = 32);      // apex at z = +0.5
 MeshData box();
-MeshData quad();                        // xy plane, normal -z
-MeshData disc(int segments = 48);       // xy plane, normal -z
+MeshData quad();                   // xy plane, normal -z
+MeshData disc(int segments = 48);  // xy plane, normal -z
 // Annulus in the xy plane from inner x 0.5 to 0.5; u runs from the inner (0)
 // to the outer edge (1). Two-sided.
 MeshData ring(float inner, int segments = 96);

@@ -60,7 +60,8 @@ Vector3 Camera::worldToScreenPoint(const Vector3& world) const {
   if (std::fabs(z) < 1e-30) z = z < 0 ? -1e-30 : 1e-30;
   const double nx = v.x / (z * t * (r.z / r.w));
   const double ny = v.y / (z * t);
-  return {static_cast<float>(r.x + (nx * 0.5 + 0.5) * r.z), static_cast<float>(r.y + (ny * 0.5 + 0.5) * r.w), v.z};
+  return {static_cast<float>(r.x + (nx * 0.5 + 0.5) * r.z), static_cast<float>(r.y + (ny * 0.5 + 0.5) * r.w),
+          v.z};
 }
 
 void Camera::screenPointToRay(const Vector2& pixel, Vector3& origin, Vector3& direction) const {
@@ -97,7 +98,8 @@ void Camera::read(FieldReader& r) {
   r.read("farClip", farClip);
   int64_t mask = 0;
   if (r.read("cullingMask", mask)) {
-    if (mask < -1 || mask > 0xffffffffLL) r.fail("cullingMask", "expected a 32-bit layer mask (or -1 for all)");
+    if (mask < -1 || mask > 0xffffffffLL)
+      r.fail("cullingMask", "expected a 32-bit layer mask (or -1 for all)");
     cullingMask = mask == -1 ? ~0u : static_cast<unsigned>(mask);
   }
   std::vector<std::string> layerList;
@@ -106,7 +108,8 @@ void Camera::read(FieldReader& r) {
     for (const std::string& s : layerList) {
       char* end = nullptr;
       const long l = std::strtol(s.c_str(), &end, 10);
-      if (s.empty() || *end || l < 0 || l > 31) r.fail("layers", "expected layer numbers 0..31, got \"" + s + "\"");
+      if (s.empty() || *end || l < 0 || l > 31)
+        r.fail("layers", "expected layer numbers 0..31, got \"" + s + "\"");
       cullingMask |= 1u << l;
     }
   }
@@ -208,11 +211,14 @@ void SphereCollider::read(FieldReader& r) {
 
 float MeshRenderer::boundingRadius() const {
   switch (shape) {
-    case MeshShape::Box: return 0.8660254f;
+    case MeshShape::Box:
+      return 0.8660254f;
     case MeshShape::Cylinder:
     case MeshShape::Cone:
-    case MeshShape::Quad: return 0.70710678f;
-    default: return 0.5f;
+    case MeshShape::Quad:
+      return 0.70710678f;
+    default:
+      return 0.5f;
   }
 }
 
@@ -275,8 +281,8 @@ void TextLabel::read(FieldReader& r) {
   r.read("characterSize", characterSize);
   r.read("fontSize", fontSize);
   r.readEnum("anchor", anchor,
-             {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight", "LowerLeft",
-              "LowerCenter", "LowerRight"});
+             {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
+              "LowerLeft", "LowerCenter", "LowerRight"});
   bool e = true;
   if (r.read("enabled", e)) setEnabled(e);
   if (fontSize <= 0 || fontSize > 1000) r.fail("fontSize", "expected 1..1000");
@@ -326,8 +332,8 @@ void ParticleSystem::simulate(float dt) {
     if (static_cast<int>(particles_.size()) >= maxParticles) continue;
     const float phi = rnd() * 6.2831853f;
     const float theta = glm::radians(spread) * std::sqrt(rnd());
-    const Vector3 local = toDir * Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi),
-                                          std::cos(theta));
+    const Vector3 local =
+        toDir * Vector3(std::sin(theta) * std::cos(phi), std::sin(theta) * std::sin(phi), std::cos(theta));
     const Vector3 d = world ? n->transformDirection(local) : local;
     particles_.push_back({origin, d * startSpeed * s, 0.0f});
   }

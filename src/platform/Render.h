@@ -35,7 +35,7 @@ class Camera : public ComponentOf<Camera> {
   unsigned cullingMask = ~0u;  // layer bits
   int depth = 0;               // drawing order: lower first
   Color clearColor = Colors::black;
-  bool clearScreen = true;     // false: keep the colours lower-depth cameras drew (depth is cleared)
+  bool clearScreen = true;  // false: keep the colours lower-depth cameras drew (depth is cleared)
   // Normalised viewport rectangle (x, y, w, h in 0..1 of the screen).
   Vector4 viewport{0, 0, 1, 1};
 
@@ -126,7 +126,7 @@ enum class MeshShape { Sphere, Cylinder, Cone, Box, Quad, Disc, Ring };
 struct Material {
   Color color = Colors::white;
   Color emission = Colors::black;
-  std::string texture;         // resolved asset path; empty: none
+  std::string texture;  // resolved asset path; empty: none
   // lit, unlit, additive, transparent, or background: unlit, drawn before
   // everything else of its camera and never hiding anything (sky spheres);
   // a background with params and no texture is a procedural starry sky
@@ -166,13 +166,21 @@ class Sprite : public ComponentOf<Sprite> {
   Color color = Colors::white;
   std::string texture;  // empty: a point of light
   float scale = 1.0f;
-  float rotation = 0;   // degrees about the view axis
+  float rotation = 0;  // degrees about the view axis
   bool additive = true;
   void read(FieldReader& r) override;
 };
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight
 };
 
 // 3D text in world space, always facing the camera. The height of a line is

@@ -80,8 +80,8 @@ TEST_F(GlPixels, LogDepthKeepsNearAndFarBodiesInOrder) {
   cam->nearClip = 0.01f;
   cam->farClip = 1e30f;
   // Added near first, so a broken depth test would let the far ones paint over it.
-  ball("near", {0, 0, 1}, 0.2f, Colors::red);           // 0.1 units, 1 unit away
-  ball("far", {0, 0, 1e9f}, 6e8f, Colors::green);       // a planet-sized sphere 1e9 away
+  ball("near", {0, 0, 1}, 0.2f, Colors::red);              // 0.1 units, 1 unit away
+  ball("far", {0, 0, 1e9f}, 6e8f, Colors::green);          // a planet-sized sphere 1e9 away
   ball("very far", {0, 0, 1e15f}, 1.2e15f, Colors::blue);  // behind both, 1e15 away
   // A sky sphere smaller than the far ball still lies behind everything.
   ball("sky", {0, 0, 0}, 1e12f, Color(0.5f, 0.5f, 0.5f, 1), "background");
@@ -171,8 +171,9 @@ TEST_F(GlPixels, SpritesFlaresAndLabelsWithCharactersAddedAtRunTime) {
   EXPECT_GT(at(f).r, 150);
   EXPECT_LT(at(static_cast<int>(f.x) + 20, static_cast<int>(f.y) + 20).r, 40);
   const Vector3 a = cam->worldToScreenPoint(label->position());
-  const int lit = count(static_cast<int>(a.x) - 30, static_cast<int>(a.y) - 15, static_cast<int>(a.x) + 30,
-                        static_cast<int>(a.y) + 15, [](Rgb p) { return p.r > 150 && p.g > 150 && p.b > 150; });
+  const int lit =
+      count(static_cast<int>(a.x) - 30, static_cast<int>(a.y) - 15, static_cast<int>(a.x) + 30,
+            static_cast<int>(a.y) + 15, [](Rgb p) { return p.r > 150 && p.g > 150 && p.b > 150; });
   EXPECT_GT(lit, 20);
   // Glyphs missing from the atlas would be drawn as one box each: the two
   // characters must differ in ink.
@@ -297,8 +298,9 @@ TEST_F(DemoScene, LitSphereLabelLineAndButtonTap) {
   EXPECT_LT(dark.b, 30);
   // The line passes (0, -3.6, 0): a yellow pixel within a pixel of it.
   const Vector3 l = cam->worldToScreenPoint({0, -3.6f, 0});
-  const int yellow = count(static_cast<int>(l.x) - 1, static_cast<int>(l.y) - 2, static_cast<int>(l.x) + 1,
-                           static_cast<int>(l.y) + 2, [](Rgb p) { return p.r > 150 && p.g > 100 && p.b < 90; });
+  const int yellow =
+      count(static_cast<int>(l.x) - 1, static_cast<int>(l.y) - 2, static_cast<int>(l.x) + 1,
+            static_cast<int>(l.y) + 2, [](Rgb p) { return p.r > 150 && p.g > 100 && p.b < 90; });
   EXPECT_GT(yellow, 0);
   // The label hangs below its anchor point under the Earth: white text pixels.
   const Vector3 a = cam->worldToScreenPoint(root->find("Earth/Label")->position());
@@ -313,9 +315,10 @@ TEST_F(DemoScene, LitSphereLabelLineAndButtonTap) {
 
 // ---- the command line, as a user runs it
 
-int run(const std::string& args, std::string* output = nullptr) {
+int run(const std::string& args, std::string* output = nullptr, const std::string& env = {}) {
   const std::string out = testing::TempDir() + "cosmo_render_cli.txt";
-  const std::string cmd = std::string(COSMO_BINARY) + " " + args + " >" + out + " 2>&1";
+  const std::string cmd =
+      env + (env.empty() ? "" : " ") + std::string(COSMO_BINARY) + " " + args + " >" + out + " 2>&1";
   const int rc = std::system(cmd.c_str());
   if (output) {
     std::ifstream in(out);
@@ -328,7 +331,8 @@ TEST(RenderCommand, WritesPngAndReportsFps) {
   const std::string png = testing::TempDir() + "cosmo_render_demo.png";
   std::remove(png.c_str());
   std::string text;
-  const int rc = run("render --scene demo/demo.json --frames 12 --width 320 --height 200 --fps --out " + png, &text);
+  const int rc =
+      run("render --scene demo/demo.json --frames 12 --width 320 --height 200 --fps --out " + png, &text);
   if (rc == 1 && text.find("cannot render offscreen") != std::string::npos) GTEST_SKIP() << text;
   ASSERT_EQ(rc, 0) << text;
   EXPECT_NE(text.find("fps: "), std::string::npos) << text;
@@ -336,6 +340,18 @@ TEST(RenderCommand, WritesPngAndReportsFps) {
   char sig[8] = {};
   in.read(sig, 8);
   EXPECT_EQ(std::string(sig + 1, 3), "PNG");
+}
+
+TEST(RenderCommand, WindowRunsOnSdlsOffscreenDriver) {
+  const std::string png = testing::TempDir() + "cosmo_window_demo.png";
+  std::remove(png.c_str());
+  std::string text;
+  const int rc = run("--scene demo/demo.json --frames 3 --width 320 --height 200 --out " + png, &text,
+                     "SDL_VIDEODRIVER=offscreen");
+  if (rc == 1 && text.find("cannot open the window") != std::string::npos) GTEST_SKIP() << text;
+  ASSERT_EQ(rc, 0) << text;
+  std::ifstream in(png, std::ios::binary);
+  EXPECT_TRUE(in.good());
 }
 
 TEST(RenderCommand, BadArgumentsAndFiles) {

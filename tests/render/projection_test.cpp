@@ -30,11 +30,11 @@ TEST_F(RenderMath, WorldToScreenKnownPoints) {
     Vector3 world;
     Vector3 screen;
   } cases[] = {
-      {{0, 0, 10}, {640, 360, 10}},                       // centre
-      {{0, 10 * t, 10}, {640, 720, 10}},                  // top edge
-      {{10 * t * 16 / 9, 0, 10}, {1280, 360, 10}},        // right edge: +x is right
-      {{0, -5 * t, 5}, {640, 0, 5}},                      // bottom edge
-      {{0, 0, 1e12f}, {640, 360, 1e12f}},                 // very far
+      {{0, 0, 10}, {640, 360, 10}},                 // centre
+      {{0, 10 * t, 10}, {640, 720, 10}},            // top edge
+      {{10 * t * 16 / 9, 0, 10}, {1280, 360, 10}},  // right edge: +x is right
+      {{0, -5 * t, 5}, {640, 0, 5}},                // bottom edge
+      {{0, 0, 1e12f}, {640, 360, 1e12f}},           // very far
   };
   for (const Case& c : cases) {
     const Vector3 s = cam->worldToScreenPoint(c.world);
@@ -156,8 +156,8 @@ TEST(Lines, PointsColoursAndPublishing) {
 }
 
 TEST(Meshes, ShapesAreWellFormed) {
-  for (MeshShape s : {MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Box, MeshShape::Quad,
-                      MeshShape::Disc, MeshShape::Ring}) {
+  for (MeshShape s : {MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Box,
+                      MeshShape::Quad, MeshShape::Disc, MeshShape::Ring}) {
     const MeshData m = Meshes::make(s, 24, 0.4f);
     ASSERT_FALSE(m.indices.empty()) << static_cast<int>(s);
     EXPECT_EQ(m.indices.size() % 3, 0u);
@@ -177,7 +177,9 @@ TEST(Meshes, ShapesAreWellFormed) {
 }
 
 TEST(FontsGlyphs, DataCharactersAndRangesAreCollected) {
-  EXPECT_EQ(Fonts::decodeUtf8("a\xe5\x9c\xb0\xff" "b"), (std::vector<uint32_t>{'a', 0x5730, 'b'}));
+  EXPECT_EQ(Fonts::decodeUtf8("a\xe5\x9c\xb0\xff"
+                              "b"),
+            (std::vector<uint32_t>{'a', 0x5730, 'b'}));
   Fonts::addGlyphs("地球");
   EXPECT_FALSE(Fonts::addGlyphs("地球"));  // already known
   Fonts::scanFolder(COSMO_SOURCE_DIR "/data/demo");

@@ -11,9 +11,9 @@
 namespace {
 std::unique_ptr<Node> load(const std::string& components) {
   SceneLoader loader;
-  return loader.loadText(R"({"root": {"name": "R", "children": [{"name": "N", "components": [)" + components +
-                             "]}]}}",
-                         "test/fields.json");
+  return loader.loadText(
+      R"({"root": {"name": "R", "children": [{"name": "N", "components": [)" + components + "]}]}}",
+      "test/fields.json");
 }
 
 TEST(SceneFields, ComponentsTakeTheirFields) {
