@@ -28,7 +28,7 @@ namespace camtest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-struct BodySpec {
+struct BodyData {
   std::string name;
   spaceObjectType type = spaceObjectType::PLANET;
   float radius = 0;  // stars: solar radii; others: m
@@ -58,7 +58,7 @@ inline Node* addLabelAndFlare(Node* body) {
   return body;
 }
 
-inline SpaceObject* bodyComponent(Node* n, const BodySpec& s) {
+inline SpaceObject* bodyComponent(Node* n, const BodyData& s) {
   auto* so = n->addComponent<SpaceObject>();
   so->objectType = s.type;
   so->radius = s.radius;
@@ -76,7 +76,7 @@ inline SpaceObject* bodyComponent(Node* n, const BodySpec& s) {
   return so;
 }
 
-inline Node* addStar(Node* system, const BodySpec& s) {
+inline Node* addStar(Node* system, const BodyData& s) {
   Node* n = system->addChild(s.name);
   n->layer = Layers::Universe;
   bodyComponent(n, s);
@@ -87,7 +87,7 @@ inline Node* addStar(Node* system, const BodySpec& s) {
   return n;
 }
 
-inline Node* addPlanet(Node* parent, const BodySpec& s) {
+inline Node* addPlanet(Node* parent, const BodyData& s) {
   Node* n = parent->addChild(s.name);
   n->layer = Layers::Universe;
   bodyComponent(n, s);
