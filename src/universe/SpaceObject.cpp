@@ -419,7 +419,10 @@ float SpaceObject::calculateApparentMagnitude() {
     const float pi = static_cast<float>(kPi);
     const float q = ((1.0f - alpha / pi) * std::cos(alpha) + std::sin(alpha) / pi) * 2.0f / 3.0f;
     const float x = dO * dS / 2.2380159e22f;
-    m = absoluteMagnitude + 2.5f * std::log10(x * x / q);
+    // Seen from exactly behind, the phase law reaches 0 (and rounding can take
+    // it just below): the body shows no lit face at all, so it is as faint as
+    // a magnitude can be instead of NaN, which would poison every comparison.
+    m = q > 0.0f ? absoluteMagnitude + 2.5f * std::log10(x * x / q) : std::numeric_limits<float>::max();
   } else if (objectType == spaceObjectType::STAR) {
     m = absoluteMagnitude + 5.0f * (std::log10(referenceDistance() / 3.09e16f) - 1.0f);
   }

@@ -287,6 +287,13 @@ TEST_F(UniverseFixture, PlanetMagnitudeAtFullPhase) {
                           5.0f * std::log10(std::sqrt(earth->albedo) * earth->radius / 1.496e11f);
   EXPECT_FLOAT_EQ(earth->absoluteMagnitude, expectedH);
   EXPECT_EQ(Universe::solarSystems[0].barycenter->calculateApparentMagnitude(), 12.0f);
+
+  // Camera exactly behind the planet, on the far side from the star: no lit
+  // face, so the faintest magnitude rather than NaN.
+  cam->setPosition(Universe::sun->node()->position() + Vector3(2.0f * 149599993856.0f * Globals.Scale, 0, 0));
+  const float dark = earth->calculateApparentMagnitude();
+  EXPECT_FALSE(std::isnan(dark));
+  EXPECT_GT(dark, 30.0f);
 }
 
 TEST_F(UniverseFixture, OrbitLineAndColliderRulesFollowTheCamera) {
