@@ -1,13 +1,16 @@
 #include "universe/SpaceSurface.h"
 
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <string>
 
+#include "platform/Assets.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Effects.h"
 #include "platform/FieldReader.h"
 #include "platform/Node.h"
+#include "platform/Platform.h"
 #include "platform/Render.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
@@ -33,6 +36,32 @@ T* componentOf(Node* n) {
   return n ? n->getComponent<T>() : nullptr;
 }
 
+// Folders of installed data packages whose planet maps the scene may name:
+// the maps of openuniverse-common (GPL-2+), laid out as textures/<body>.jpg.
+constexpr const char* kMapPackageFolders[] = {"/usr/share/openuniverse"};
+
+void addMapFolders() {
+  static bool added = false;
+  if (added) return;
+  added = true;
+  std::error_code ec;
+  for (const char* folder : kMapPackageFolders)
+    if (std::filesystem::is_directory(folder, ec)) Assets::addFolder(folder);
+}
+
+// The file of an optional map, or empty (with one warning for the whole run)
+// when it is not installed.
+std::string findMap(const std::string& name) {
+  if (name.empty()) return {};
+  addMapFolders();
+  std::string path, error;
+  if (Assets::resolve(name, path, error)) return path;
+  Platform::warnOnce("surface-maps", "planet maps not installed (" + error +
+                                         "); bodies keep their procedural look. The maps come with the "
+                                         "Debian package openuniverse-common.");
+  return {};
+}
+
 // Stable per-body seed from the body's name, so a body looks the same every run.
 float nameSeed(const std::string& s) {
   uint32_t h = 2166136261u;
@@ -46,6 +75,12 @@ SpaceSurface::SpaceSurface() : timeMs(Globals.epochStart.ticks / DateTime::Ticks
 void SpaceSurface::read(FieldReader& r) {
   r.read("cloudSpeedFactor", cloudSpeedFactor);
   r.read("tidalLockedClouds", tidalLockedClouds);
+  for (auto [field, value] :
+       {std::pair<const char*, std::string*>{"map", &map}, {"cloudMap", &cloudMap}, {"ringMap", &ringMap}}) {
+    if (!r.read(field, *value)) continue;
+    const std::string bad = Assets::checkRelative(*value);
+    if (!bad.empty()) r.fail(field, bad);
+  }
   if (r.read("surfaceStyle", surfaceStyle) && surfaceStyle != "auto" && surfaceStyle != "rocky" &&
       surfaceStyle != "banded" && surfaceStyle != "icy" && surfaceStyle != "ocean" && surfaceStyle != "none")
     r.fail("surfaceStyle", "expected auto, rocky, banded, icy, ocean or none");
@@ -150,6 +185,13 @@ void SpaceSurface::applyProceduralLook() {
   m.params = {style, seed, o->albedo, o->surfaceTemperature, m.texture.empty() ? 0.0f : 1.0f};
 }
 
+void SpaceSurface::applyMaps() {
+  MeshRenderer* mr = node() ? node()->getComponent<MeshRenderer>() : nullptr;
+  if (mr && mr->material.texture.empty()) mr->material.texture = findMap(map);
+  if (cloudsComponent && cloudsComponent->texture.empty()) cloudsComponent->texture = findMap(cloudMap);
+  if (ring && ring->texture.empty()) ring->texture = findMap(ringMap);
+}
+
 void SpaceSurface::init(SpaceObject* owner) {
   Node* n = node();
   if (!n) return;
@@ -173,6 +215,7 @@ void SpaceSurface::init(SpaceObject* owner) {
     if (atmosphereComponent) atmosphereComponent->height = 0.03f;
     if (cloudsObject && tidalLockedClouds)
       cloudsObject->rotate(Vector3(0.0f, static_cast<float>(180.0 - o->longAscendingNode), 90.0f));
+    applyMaps();
     initRing();
     applyProceduralLook();
   } else {

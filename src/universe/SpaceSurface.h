@@ -50,6 +50,10 @@ class SpaceSurface : public ComponentOf<SpaceSurface> {
   // Procedural look of a surface without a map: "auto" picks banded, rocky or
   // icy from the body's size, mass, albedo and temperature.
   std::string surfaceStyle = "auto";
+  // Optional images (names relative to the data or asset folders): the
+  // surface map, the cloud map and the ring's radial strip. A map that is not
+  // installed leaves the procedural look, with one warning for all of them.
+  std::string map, cloudMap, ringMap;
 
   // Spin of the information-screen copy, degrees per second.
   static float objectInfoRotationSpeed;
@@ -80,4 +84,5 @@ class SpaceSurface : public ComponentOf<SpaceSurface> {
   void initStarColors();
   void initRing();
   void applyProceduralLook();
+  void applyMaps();
 };

@@ -10,6 +10,7 @@
 #include "platform/Engine.h"
 #include "platform/Node.h"
 #include "platform/Render.h"
+#include "platform/SceneLoader.h"
 #include "universe/FarFlareObject.h"
 #include "universe/GalaxyManager.h"
 #include "universe/Globals.h"
@@ -231,6 +232,44 @@ TEST_F(Visuals, ProgramBodiesFindTheirShells) {
   ASSERT_TRUE(sun && sun->surfaceComponent);
   EXPECT_NE(sun->surfaceComponent->corona, nullptr);
   EXPECT_FLOAT_EQ(sun->surfaceComponent->corona->color.a, 0.5f);
+}
+
+TEST_F(Visuals, MissingMapsKeepTheProceduralLookAndBadNamesAreRefused) {
+  SceneLoader loader;
+  auto scene = loader.loadText(R"({"root": {"name": "Body", "children": [{"name": "Surface", "components": [
+      {"type": "MeshRenderer"},
+      {"type": "SpaceSurface", "map": "textures/not-installed.jpg", "ringMap": "textures/nor-this.jpg"}]}]}})",
+                               "maps.json");
+  ASSERT_TRUE(scene);
+  auto* so = scene->addComponent<SpaceObject>();
+  so->radius = 1000;
+  so->rotationPeriod = 1;
+  auto* surface = scene->child(0)->getComponent<SpaceSurface>();
+  surface->init(so);
+  const Material& m = scene->child(0)->getComponent<MeshRenderer>()->material;
+  EXPECT_TRUE(m.texture.empty());
+  EXPECT_EQ(m.shader, "planet");
+  ASSERT_EQ(m.params.size(), 5u);
+  EXPECT_EQ(m.params[4], 0.0f);  // no map: the pattern is drawn
+  // A map that exists is taken (any file under the data folder will do here).
+  surface->map = "universe/templates.json";
+  auto* copy = scene->child(0)->getComponent<MeshRenderer>();
+  copy->material = Material{};
+  surface->init(so);
+  EXPECT_NE(copy->material.texture.find("templates.json"), std::string::npos);
+  EXPECT_EQ(copy->material.params[4], 1.0f);
+  // Names that would leave the data and asset folders are scene errors naming the field.
+  for (const char* bad : {"/usr/share/openuniverse/textures/earth.jpg", "../secret.jpg"}) {
+    const std::string text =
+        std::string(R"({"root": {"name": "S", "components": [{"type": "SpaceSurface", "map": ")") + bad +
+        R"("}]}})";
+    try {
+      loader.loadText(text, "bad.json");
+      ADD_FAILURE() << bad;
+    } catch (const SceneError& e) {
+      EXPECT_NE(std::string(e.what()).find("SpaceSurface.map"), std::string::npos) << e.what();
+    }
+  }
 }
 
 // ---------------------------------------------------------------- labels
