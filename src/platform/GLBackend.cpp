@@ -277,6 +277,8 @@ struct GLBackend::Impl {
     }
     Fonts::scanFolder(Platform::dataDir());
     rebuildFonts();
+    // The 3D labels use the atlas texture before the first widget frame.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     return true;
   }
 
@@ -297,20 +299,7 @@ struct GLBackend::Impl {
     io.MouseWheel = in.mouseWheel();
   }
 
-  void drawLabels() {
-    ImFont* font = Fonts::font();
-    if (!font) return;
-    ImDrawList* dl = ImGui::GetBackgroundDrawList();
-    for (const LabelDraw& l : renderer->labels()) {
-      const ImVec2 size = font->CalcTextSizeA(l.pixelHeight, FLT_MAX, 0.0f, l.text.c_str());
-      const int a = static_cast<int>(l.anchor);
-      const int col = a % 3, row = a / 3;
-      ImVec2 pos(l.anchorPoint.x - size.x * 0.5f * static_cast<float>(col),
-                 l.anchorPoint.y - size.y * 0.5f * static_cast<float>(row));
-      const ImU32 c = ImGui::ColorConvertFloat4ToU32(ImVec4(l.color.r, l.color.g, l.color.b, l.color.a));
-      dl->AddText(font, l.pixelHeight, pos, c, l.text.c_str());
-    }
-  }
+
 };
 
 GLBackend::GLBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -477,7 +466,6 @@ void GLBackend::render(Engine& engine) {
   ImGui_ImplOpenGL3_NewFrame();
   m.feedImGui(engine);
   ImGui::NewFrame();
-  m.drawLabels();
   if (drawWidgets) drawWidgets(engine, ImGui::GetForegroundDrawList());
   if (overlayDrawer()) overlayDrawer()(engine, ImGui::GetForegroundDrawList());
   ImGui::Render();

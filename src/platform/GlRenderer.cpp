@@ -1,11 +1,15 @@
 #include "platform/GlRenderer.h"
 
+#include <imgui.h>
+
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <unordered_set>
 
 #include "platform/Effects.h"
+#include "platform/Fonts.h"
 #include "platform/Engine.h"
 #include "platform/Lines.h"
 #include "platform/Mesh.h"
@@ -457,11 +461,13 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       });
     } else if (auto* tl = dynamic_cast<TextLabel*>(c)) {
       if (tl->text.empty()) return;
-      const Vector3 sp = cam.worldToScreenPoint(n->position());
+      const Vector3 pos = n->position();
+      const Vector3 sp = cam.worldToScreenPoint(pos);
       if (sp.z <= cam.nearClip) return;
       const float px = tl->worldLineHeight() / cam.worldUnitsPerPixel(sp.z);
       if (!(px >= 1.0f) || px > 4000.0f) return;
       labels_.push_back({tl->text, Vector2(sp.x, static_cast<float>(height) - sp.y), px, tl->color, tl->anchor});
+      defer(pos, [this, &f, tl, pos] { drawLabel(f, *tl, f.toView(pos)); });
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
       if (ps->particles().empty()) return;
       defer(n->position(), [this, &f, ps, n] {
@@ -705,4 +711,48 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
   for (Deferred& d : later) d.draw();
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+// ---------------------------------------------------------------- labels
+
+// A label is a camera-facing block of glyph quads at the label's depth, so
+// bodies in front of it hide it; the glyphs come from the widget font atlas.
+void GlRenderer::drawLabel(const Frame& f, const TextLabel& label, const Vector3& centerView) {
+  ImFont* font = Fonts::font();
+  if (!font || !font->ContainerAtlas) return;
+  const GLuint tex = static_cast<GLuint>(reinterpret_cast<intptr_t>(font->ContainerAtlas->TexID));
+  if (!tex) return;
+  const float lineHeight = label.worldLineHeight();
+  const float unit = lineHeight / font->FontSize;  // world units per atlas pixel
+  const char* text = label.text.c_str();
+  const ImVec2 size = font->CalcTextSizeA(font->FontSize, FLT_MAX, 0.0f, text);
+  const int a = static_cast<int>(label.anchor);
+  // Top-left corner of the block in atlas pixels from the anchor point (y down).
+  const float left = -size.x * 0.5f * static_cast<float>(a % 3);
+  const float top = -size.y * 0.5f * static_cast<float>(a / 3);
+  std::vector<BbVertex> bb;
+  float penX = left, penY = top;
+  const std::vector<uint32_t> cps = Fonts::decodeUtf8(label.text);
+  for (uint32_t cp : cps) {
+    if (cp == '\n') {
+      penX = left;
+      penY += font->FontSize;
+      continue;
+    }
+    if (cp > 0xffff) continue;
+    const ImFontGlyph* g = font->FindGlyph(static_cast<ImWchar>(cp));
+    if (!g) continue;
+    if (g->Visible) {
+      const float x0 = (penX + g->X0) * unit, x1 = (penX + g->X1) * unit;
+      const float y0 = -(penY + g->Y0) * unit, y1 = -(penY + g->Y1) * unit;  // view y is up
+      const Vector3 c = centerView;
+      const BbVertex v[4] = {{c + Vector3(x0, y1, 0), {g->U0, g->V1}, label.color, {0, 0}},
+                             {c + Vector3(x1, y1, 0), {g->U1, g->V1}, label.color, {0, 0}},
+                             {c + Vector3(x1, y0, 0), {g->U1, g->V0}, label.color, {0, 0}},
+                             {c + Vector3(x0, y0, 0), {g->U0, g->V0}, label.color, {0, 0}}};
+      bb.insert(bb.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
+    }
+    penX += g->AdvanceX;
+  }
+  drawBillboards(f, bb, tex, false);
 }

@@ -2,8 +2,8 @@
 // Draws the scene of the engine with OpenGL 3.3 core into the bound
 // framebuffer: for each active camera in depth order, opaque meshes, 3D lines,
 // then glows and transparent effects back to front; afterwards screen-space
-// lines. Text labels are projected here and handed to the widget pass, which
-// draws them with the font atlas.
+// lines. Text labels are glyph quads from the widget font atlas, at their
+// depth among the glows.
 #include <epoxy/gl.h>
 
 #include <functional>
@@ -25,8 +25,8 @@ class Node;
 class VectorLine;
 class Starfield;
 
-// One label to draw this frame, in the widget pass's coordinates (pixels,
-// origin top-left).
+// One label drawn this frame (where it appears in the widget pass's
+// coordinates: pixels, origin top-left), for glyph bookkeeping and tests.
 struct LabelDraw {
   std::string text;
   Vector2 anchorPoint;  // where the anchor of the text sits
@@ -85,6 +85,7 @@ class GlRenderer {
   void drawLines(const Frame& f);
   void uploadLine(VectorLine* line, GpuLine& g);
   void drawBillboards(const Frame& f, const std::vector<BbVertex>& v, GLuint tex, bool additive);
+  void drawLabel(const Frame& f, const TextLabel& label, const Vector3& centerView);
   void quad(std::vector<BbVertex>& out, const Vector3& centerView, float hx, float hy, float rotDeg,
             const Color& c, float style, float inner) const;
 

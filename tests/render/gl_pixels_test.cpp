@@ -273,6 +273,31 @@ TEST_F(GlPixels, TexturesLoadAndMissingOnesDrawWhite) {
   EXPECT_LT(tb.r, 30);
 }
 
+TEST_F(GlPixels, LabelsAreHiddenBehindBodies) {
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  ball("moon", {0, 0, 10}, 3, Color(0, 0, 1, 1));
+  auto addLabel = [&](const char* name, Vector3 pos) {
+    Node* n = Engine::get().root()->addChild(name);
+    n->setPosition(pos);
+    auto* t = n->addComponent<TextLabel>();
+    t->text = "WWW";
+    t->fontSize = 10;
+    t->characterSize = 0.1f * pos.z / 10;  // the same size on screen
+    return n;
+  };
+  Node* behind = addLabel("behind", {0, 0, 20});
+  frames(2);
+  const Vector3 a = cam->worldToScreenPoint(behind->position());
+  auto white = [&] {
+    return count(static_cast<int>(a.x) - 15, static_cast<int>(a.y) - 6, static_cast<int>(a.x) + 15,
+                 static_cast<int>(a.y) + 6, [](Rgb p) { return p.r > 150 && p.g > 150; });
+  };
+  EXPECT_EQ(white(), 0);
+  behind->setPosition({0, 0, 5});  // now in front of the moon
+  frames(1);
+  EXPECT_GT(white(), 10);
+}
+
 class DemoScene : public GlPixels {};
 
 TEST_F(DemoScene, LitSphereLabelLineAndButtonTap) {
