@@ -4,7 +4,8 @@
 // offscreen it renders with no display server at all (EGL surfaceless, Mesa's
 // software rasteriser when there is no GPU). Either way the frame is drawn
 // into an off-screen framebuffer first, so saveFrame() can read back exactly
-// what was shown. Dear ImGui draws the widgets and the 3D text labels.
+// what was shown. Dear ImGui draws the widgets; its font atlas also gives the
+// glyphs of the 3D text labels.
 #include <functional>
 #include <memory>
 #include <string>
