@@ -27,7 +27,17 @@ Matrix4 Node::localToWorldMatrix() const {
   return parent_ ? parent_->localToWorldMatrix() * m : m;
 }
 
-Matrix4 Node::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+// Built from the inverses of each level's translation, rotation and scale
+// rather than by inverting the world matrix: under a universe node scaled by
+// 1e-13 or less the world matrix's determinant underflows single precision
+// and a general inverse turns into NaN, while the per-level inverses stay exact.
+Matrix4 Node::worldToLocalMatrix() const {
+  const Vector3 inv(localScale_.x != 0 ? 1.0f / localScale_.x : 0.0f, localScale_.y != 0 ? 1.0f / localScale_.y : 0.0f,
+                    localScale_.z != 0 ? 1.0f / localScale_.z : 0.0f);
+  const Matrix4 m = glm::scale(Matrix4(1.0f), inv) * glm::mat4_cast(glm::conjugate(localRotation_)) *
+                    glm::translate(Matrix4(1.0f), -localPosition_);
+  return parent_ ? m * parent_->worldToLocalMatrix() : m;
+}
 
 Vector3 Node::position() const {
   return parent_ ? parent_->transformPoint(localPosition_) : localPosition_;
@@ -87,7 +97,11 @@ Vector3 Node::transformPoint(const Vector3& local) const {
 }
 
 Vector3 Node::inverseTransformPoint(const Vector3& world) const {
-  return Vector3(worldToLocalMatrix() * Vector4(world, 1.0f));
+  // Level by level from the root, so that no product of tiny scales is formed.
+  const Vector3 p = parent_ ? parent_->inverseTransformPoint(world) : world;
+  const Vector3 r = glm::conjugate(localRotation_) * (p - localPosition_);
+  return Vector3(localScale_.x != 0 ? r.x / localScale_.x : 0.0f, localScale_.y != 0 ? r.y / localScale_.y : 0.0f,
+                 localScale_.z != 0 ? r.z / localScale_.z : 0.0f);
 }
 
 Vector3 Node::transformDirection(const Vector3& local) const { return rotation() * local; }

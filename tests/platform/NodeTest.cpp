@@ -99,6 +99,22 @@ TEST_F(NodeTest, WorldTransformThroughParents) {
   expectNear(a->inverseTransformPoint(a->transformPoint(Vector3(1, 2, 3))), Vector3(1, 2, 3));
 }
 
+TEST_F(NodeTest, WorldToLocalStaysFiniteUnderTinyScales) {
+  // A universe node at galaxy zoom: one metre is 1e-19 world units.
+  Node root("root");
+  Node* universe = root.addChild("universe");
+  universe->setLocalScale(1e-19f);
+  Node* body = universe->addChild("body");
+  body->setPosition(Vector3(0.5f, -0.25f, 2.0f));
+  const Vector3 local = body->localPosition();
+  EXPECT_NEAR(local.x, 0.5e19f, 1e13f);
+  EXPECT_NEAR(local.y, -0.25e19f, 1e13f);
+  EXPECT_NEAR(local.z, 2.0e19f, 1e13f);
+  const Vector3 back = Vector3(universe->worldToLocalMatrix() * Vector4(0.5f, -0.25f, 2.0f, 1.0f));
+  EXPECT_NEAR(back.x, local.x, 1e13f);
+  EXPECT_NEAR(back.z, local.z, 1e13f);
+}
+
 TEST_F(NodeTest, ReparentKeepsWorldTransform) {
   Node root("root");
   Node* p1 = root.addChild("p1");
