@@ -585,6 +585,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
             if (std::find(rg->lights.begin(), rg->lights.end(), l.light) != rg->lights.end()) only.lights.push_back(l);
         }
         setLights(ring_, only, pos);
+        // The ring is authored around a planet of radius 1 at its centre.
+        const Vector3 pc = f.toView(pos);
+        glUniform3f(ring_.loc("uPlanetCenter"), pc.x, pc.y, pc.z);
+        glUniform1f(ring_.loc("uPlanetRadius"), maxAbs(n->lossyScale()));
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         drawMesh(mesh(MeshShape::Ring, rg->segments, rg->innerRadius / std::max(1e-6f, rg->outerRadius)));
       });

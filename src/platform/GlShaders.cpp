@@ -188,13 +188,28 @@ in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform bool uHasTex;
+uniform vec3 uPlanetCenter;  // view space
+uniform float uPlanetRadius;
 out vec4 fragColor;
+// The planet's shadow: the way from this point of the ring to the light
+// passes through the planet.
+float planetShadow() {
+  if (uLightCount == 0 || uPlanetRadius <= 0.0) return 1.0;
+  vec3 d = normalize(uLightPos[0] - vPos);
+  vec3 oc = vPos - uPlanetCenter;
+  float b = dot(oc, d);
+  float h = b * b - (dot(oc, oc) - uPlanetRadius * uPlanetRadius);
+  if (b > 0.0 || h <= 0.0) return 1.0;
+  // Soft edge over a few percent of the radius.
+  float miss = sqrt(max(dot(oc, oc) - b * b, 0.0)) / uPlanetRadius;
+  return mix(0.06, 1.0, smoothstep(0.97, 1.0, miss));
+}
 void main() {
   float r = vUv.x;
   vec4 band = uHasTex ? texture(uTex, vec2(r, 0.5))
                       : vec4(1.0, 1.0, 1.0, 0.55 + 0.45 * sin(r * 71.0) * sin(r * 23.0 + 1.3));
   vec3 n = normalize(vNormal);
-  vec3 light = max(lighting(vPos, n), lighting(vPos, -n));
+  vec3 light = max(lighting(vPos, n), lighting(vPos, -n)) * planetShadow();
   fragColor = vec4(uColor.rgb * band.rgb * light, uColor.a * band.a);
   writeDepth();
 }
