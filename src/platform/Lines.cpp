@@ -36,12 +36,48 @@ VectorLine::~VectorLine() {
   r.erase(std::remove(r.begin(), r.end(), this), r.end());
 }
 
+namespace {
+// Marks a node that lines are drawn in the frame of; when the node goes, so
+// does its anchor, which takes those lines off the screen.
+class LineAnchor : public ComponentOf<LineAnchor> {
+ public:
+  static constexpr const char* kTypeName = "LineAnchor";
+  LineAnchor() = default;
+  LineAnchor(const LineAnchor&) : ComponentOf<LineAnchor>() {}  // a copied node has no lines yet
+  ~LineAnchor() override {
+    if (!owner_) return;
+    for (VectorLine* l : registry())
+      if (l->drawTransform == owner_) l->detachFromDestroyedNode();
+  }
+  void awake() override { owner_ = node(); }
+  static void ensureOn(Node* n) {
+    if (!n) return;
+    for (auto& c : n->components())
+      if (dynamic_cast<LineAnchor*>(c.get())) return;
+    n->addComponent<LineAnchor>()->owner_ = n;
+  }
+
+ private:
+  Node* owner_ = nullptr;
+};
+}  // namespace
+
+void VectorLine::detachFromDestroyedNode() {
+  drawTransform = nullptr;
+  drawn_ = false;
+}
+
+void VectorLine::setDrawTransform(Node* n) {
+  LineAnchor::ensureOn(n);
+  drawTransform = n;
+}
+
 const std::vector<VectorLine*>& VectorLine::all() { return registry(); }
 void VectorLine::setCamera3D(Camera* c) { g_camera3D = c; }
 Camera* VectorLine::camera3D() { return g_camera3D; }
 
 void VectorLine::attachTo(Node* n) {
-  drawTransform = n;
+  setDrawTransform(n);
   screenSpace = false;
   if (n) layer = n->layer;
 }

@@ -43,11 +43,13 @@ class VectorLine {
   int layer = 0;  // 3D lines are drawn by cameras that see this layer
   bool active = true;
   bool screenSpace = false;
-  // Frame of a 3D line's points; null: world space. The node must outlive the
-  // line or be replaced (setDrawTransform) before it goes.
+  // Frame of a 3D line's points; null: world space. Set it with
+  // setDrawTransform or attachTo: a node destroyed while lines are drawn in
+  // its frame takes them off the screen (drawTransform becomes null and the
+  // line waits for its next draw()) instead of leaving a dangling frame.
   Node* drawTransform = nullptr;
 
-  void setDrawTransform(Node* n) { drawTransform = n; }
+  void setDrawTransform(Node* n);
   // 3D line in `n`'s frame on `n`'s layer.
   void attachTo(Node* n);
 
@@ -80,6 +82,8 @@ class VectorLine {
   // are drawn by every camera that sees their layer, this one first.
   static void setCamera3D(Camera* c);
   static Camera* camera3D();
+  // Called when the node of drawTransform is destroyed.
+  void detachFromDestroyedNode();
 
  private:
   void fitColors();

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "platform/Effects.h"
 #include "platform/Engine.h"
 #include "platform/GLBackend.h"
@@ -247,7 +249,7 @@ TEST_F(GlPixels, RingShadowDarkensTheLitSideWhereTheLightCrossesTheRing) {
 }
 
 TEST_F(GlPixels, TexturesLoadAndMissingOnesDrawWhite) {
-  const std::string file = testing::TempDir() + "cosmo_texture_red.png";
+  const std::string file = testing::TempDir() + "cosmo_texture_red_" + std::to_string(getpid()) + ".png";
   const std::vector<unsigned char> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
   ASSERT_TRUE(writePng(file, 2, 2, red));
   Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
@@ -341,7 +343,8 @@ TEST_F(DemoScene, LitSphereLabelLineAndButtonTap) {
 // ---- the command line, as a user runs it
 
 int run(const std::string& args, std::string* output = nullptr, const std::string& env = {}) {
-  const std::string out = testing::TempDir() + "cosmo_render_cli.txt";
+  // One file per test process: ctest runs the tests of this binary in parallel.
+  const std::string out = testing::TempDir() + "cosmo_render_cli_" + std::to_string(getpid()) + ".txt";
   const std::string cmd =
       env + (env.empty() ? "" : " ") + std::string(COSMO_BINARY) + " " + args + " >" + out + " 2>&1";
   const int rc = std::system(cmd.c_str());
@@ -353,7 +356,7 @@ int run(const std::string& args, std::string* output = nullptr, const std::strin
 }
 
 TEST(RenderCommand, WritesPngAndReportsFps) {
-  const std::string png = testing::TempDir() + "cosmo_render_demo.png";
+  const std::string png = testing::TempDir() + "cosmo_render_demo_" + std::to_string(getpid()) + ".png";
   std::remove(png.c_str());
   std::string text;
   const int rc =
@@ -368,7 +371,7 @@ TEST(RenderCommand, WritesPngAndReportsFps) {
 }
 
 TEST(RenderCommand, WindowRunsOnSdlsOffscreenDriver) {
-  const std::string png = testing::TempDir() + "cosmo_window_demo.png";
+  const std::string png = testing::TempDir() + "cosmo_window_demo_" + std::to_string(getpid()) + ".png";
   std::remove(png.c_str());
   std::string text;
   const int rc = run("--scene demo/demo.json --frames 3 --width 320 --height 200 --out " + png, &text,

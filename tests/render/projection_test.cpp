@@ -155,6 +155,24 @@ TEST(Lines, PointsColoursAndPublishing) {
   EXPECT_NE(std::find(VectorLine::all().begin(), VectorLine::all().end(), &line), VectorLine::all().end());
 }
 
+TEST(Lines, ADestroyedFrameTakesItsLinesOffTheScreen) {
+  Engine::reset();
+  Node* frame = Engine::get().root()->addChild("planet");
+  VectorLine orbit("orbit", {{0, 0, 0}, {1, 0, 0}}, Colors::white);
+  VectorLine other("other", {{0, 0, 0}, {1, 0, 0}}, Colors::white);
+  orbit.attachTo(frame);
+  orbit.draw();
+  other.draw();
+  std::unique_ptr<Node> copy = frame->clone();  // the copy's anchor knows no lines
+  copy.reset();
+  EXPECT_EQ(orbit.drawTransform, frame);
+  EXPECT_TRUE(orbit.drawn());
+  frame->destroy();
+  EXPECT_EQ(orbit.drawTransform, nullptr);
+  EXPECT_FALSE(orbit.drawn());
+  EXPECT_TRUE(other.drawn());
+}
+
 TEST(Meshes, ShapesAreWellFormed) {
   for (MeshShape s : {MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Box,
                       MeshShape::Quad, MeshShape::Disc, MeshShape::Ring}) {
