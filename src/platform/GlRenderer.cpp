@@ -242,7 +242,7 @@ void GlRenderer::drawLines(const Frame& f) {
   glUniform1i(line_.loc("uScreen"), 0);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   for (VectorLine* l : VectorLine::all()) {
-    if (!l->active || !l->drawn() || l->screenSpace || !f.cam->seesLayer(l->layer)) continue;
+    if (!l->visible() || l->screenSpace || !f.cam->seesLayer(l->layer)) continue;
     GpuLine& g = lines_[l];
     g.seen = true;
     if (g.version != l->drawVersion()) uploadLine(l, g);
@@ -260,7 +260,7 @@ void GlRenderer::drawScreenLines(int width, int height) {
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_CULL_FACE);
   for (VectorLine* l : VectorLine::all()) {
-    if (!l->active || !l->drawn() || !l->screenSpace) continue;
+    if (!l->visible() || !l->screenSpace) continue;
     if (!any) {
       any = true;
       glViewport(0, 0, width, height);

@@ -82,6 +82,8 @@ void VectorLine::attachTo(Node* n) {
   if (n) layer = n->layer;
 }
 
+bool VectorLine::visible() const { return active && drawn_ && (!owner || owner->isActiveAndEnabled()); }
+
 int VectorLine::segmentCount() const {
   const int n = static_cast<int>(points.size());
   if (lineType == LineType::Discrete) return n / 2;
@@ -155,6 +157,7 @@ void Polyline::build() {
   std::vector<Vector3> pts = points;
   if (loop && pts.size() > 2) pts.push_back(pts.front());
   line_ = std::make_unique<VectorLine>(node()->name + "'s Line", std::move(pts), color, width);
+  line_->owner = this;  // shown while this component is active and enabled
   if (screenSpace)
     line_->screenSpace = true;
   else
@@ -166,12 +169,6 @@ void Polyline::start() {
   line_->draw();
 }
 
-void Polyline::lateUpdate() {
-  // Follows the node's activity, layer and this component's enabled flag.
-  if (!line_) return;
-  line_->active = isActiveAndEnabled();
-  if (!screenSpace) line_->layer = node()->layer;
-}
 
 void Polyline::read(FieldReader& r) {
   std::vector<float> flat;

@@ -23,6 +23,7 @@
 
 class Node;
 class Camera;
+class Component;
 
 enum class LineType { Continuous, Discrete };
 enum class Joins { None };
@@ -48,6 +49,11 @@ class VectorLine {
   // its frame takes them off the screen (drawTransform becomes null and the
   // line waits for its next draw()) instead of leaving a dangling frame.
   Node* drawTransform = nullptr;
+  // When set, the line shows only while this component is active and
+  // enabled (lines that belong to a scene component).
+  const Component* owner = nullptr;
+  // Active, drawn, and its owner (if any) active and enabled.
+  bool visible() const;
 
   void setDrawTransform(Node* n);
   // 3D line in `n`'s frame on `n`'s layer.
@@ -111,7 +117,6 @@ class Polyline : public ComponentOf<Polyline> {
   bool loop = false;  // joins the last point to the first
   VectorLine* line() const { return line_.get(); }
   void start() override;
-  void lateUpdate() override;
   void onDestroy() override { line_.reset(); }
   void read(FieldReader& r) override;
 

@@ -173,6 +173,24 @@ TEST(Lines, ADestroyedFrameTakesItsLinesOffTheScreen) {
   EXPECT_TRUE(other.drawn());
 }
 
+TEST(Lines, SceneLineFollowsItsComponentAndNode) {
+  Engine::reset();
+  Node* n = Engine::get().root()->addChild("path");
+  n->layer = 8;
+  auto* pl = n->addComponent<Polyline>();
+  pl->points = {{0, 0, 0}, {1, 1, 1}, {2, 0, 0}};
+  Engine::get().runFrame();
+  ASSERT_NE(pl->line(), nullptr);
+  EXPECT_TRUE(pl->line()->visible());
+  EXPECT_EQ(pl->line()->layer, 8);
+  EXPECT_EQ(pl->line()->drawTransform, n);
+  pl->setEnabled(false);
+  EXPECT_FALSE(pl->line()->visible());
+  pl->setEnabled(true);
+  n->setActive(false);
+  EXPECT_FALSE(pl->line()->visible());
+}
+
 TEST(Meshes, ShapesAreWellFormed) {
   for (MeshShape s : {MeshShape::Sphere, MeshShape::Cylinder, MeshShape::Cone, MeshShape::Box,
                       MeshShape::Quad, MeshShape::Disc, MeshShape::Ring}) {
