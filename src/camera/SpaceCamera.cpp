@@ -6,6 +6,7 @@
 #include "platform/Audio.h"
 #include "platform/ComponentRegistry.h"
 #include "platform/Engine.h"
+#include "platform/EventSystem.h"
 #include "platform/Input.h"
 #include "platform/Lines.h"
 #include "platform/Node.h"
@@ -245,20 +246,25 @@ void SpaceCamera::checkTouchInput() {
 
   if (in.touchCount() == 1) {
     const Touch& touch = in.getTouch(0);
-    switch (touch.phase) {
-      case TouchPhase::Began:
-        posx = touch.position.x;
-        posy = touch.position.y;
-        Globals.timeClickTicks = t;
-        break;
-      case TouchPhase::Moved:
-        if (t - Globals.timeClickTicks >= TIME_DRAG_TICKS) drag(touch.position);
-        break;
-      case TouchPhase::Ended:
-        if (t - Globals.timeClickTicks < TIME_DRAG_TICKS) tap(touch.position);
-        break;
-      default:
-        break;
+    if (touch.phase == TouchPhase::Began) pressOnInterface = EventSystem::isPointerOverUI(touch.position);
+    const bool ownTouch = !pressOnInterface;
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) pressOnInterface = false;
+    if (ownTouch) {
+      switch (touch.phase) {
+        case TouchPhase::Began:
+          posx = touch.position.x;
+          posy = touch.position.y;
+          Globals.timeClickTicks = t;
+          break;
+        case TouchPhase::Moved:
+          if (t - Globals.timeClickTicks >= TIME_DRAG_TICKS) drag(touch.position);
+          break;
+        case TouchPhase::Ended:
+          if (t - Globals.timeClickTicks < TIME_DRAG_TICKS) tap(touch.position);
+          break;
+        default:
+          break;
+      }
     }
   } else if (in.touchCount() == 2) {
     Globals.selectedLagrangePoint = LagrangePoint::None;
@@ -277,18 +283,22 @@ void SpaceCamera::checkTouchInput() {
 
   const Vector2 mouse = in.mousePosition();
   if (in.mouseButtonDown()) {
+    pressOnInterface = EventSystem::isPointerOverUI(mouse);
     posx = mouse.x;
     posy = mouse.y;
     Globals.timeClickTicks = t;
   }
-  if (in.mouseButton()) {
-    Globals.selectedLagrangePoint = LagrangePoint::None;
-    if (t - Globals.timeClickTicks >= TIME_DRAG_TICKS) drag(mouse);
+  if (!pressOnInterface) {
+    if (in.mouseButton()) {
+      Globals.selectedLagrangePoint = LagrangePoint::None;
+      if (t - Globals.timeClickTicks >= TIME_DRAG_TICKS) drag(mouse);
+    }
+    if (in.mouseButtonUp() && t - Globals.timeClickTicks < TIME_DRAG_TICKS) tap(mouse);
   }
-  if (in.mouseButtonUp() && t - Globals.timeClickTicks < TIME_DRAG_TICKS) tap(mouse);
+  if (in.mouseButtonUp()) pressOnInterface = false;
 
   const float wheel = in.mouseWheel();
-  if (wheel != 0) {
+  if (wheel != 0 && !EventSystem::isPointerOverUI(mouse)) {
     Globals.selectedLagrangePoint = LagrangePoint::None;
     const float s = std::clamp(wheel, -10.0f, 10.0f);
     if (!Globals.cockpitMode) {

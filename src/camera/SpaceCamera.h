@@ -52,6 +52,10 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   SpaceObject* targetComponent = nullptr;
   Vector3 cameraOffset{0.0f};
   float posx = 0, posy = 0;
+  // The press in progress began on the interface (a panel, a list, a button):
+  // it belongs to the interface until it is released, so it neither turns the
+  // camera nor picks the body behind the panel.
+  bool pressOnInterface = false;
   Node* artificialHorizon = nullptr;
   Node* directionArrow = nullptr;
   Node* spaceshipControlsCamera = nullptr;

@@ -5,6 +5,9 @@
 #include <cmath>
 
 #include "camera/CameraTestWorld.h"
+#include "platform/Canvas.h"
+#include "platform/Image.h"
+#include "platform/RectTransform.h"
 #include "platform/ScriptedEvents.h"
 #include "universe/Constants.h"
 
@@ -223,6 +226,39 @@ TEST_F(SpaceCameraTest, InputIsIgnoredWhileTheInterfaceOwnsIt) {
     EXPECT_FLOAT_EQ(cam().Vzoom, 0.0f) << c.name;
     *c.flag = !c.value;
   }
+}
+
+TEST_F(SpaceCameraTest, PressesThatBeginOnAPanelBelongToThePanel) {
+  aim("Earth", 2.0e9);
+  const Vector2 moon = screenOf(body("Moon"));
+  // A plain panel (no button, so nothing sets pressingButton) over the Moon.
+  Node* canvas = Engine::get().root()->addChild("Canvas");
+  canvas->addComponent<Canvas>();
+  Node* panel = canvas->addChild("Panel");
+  auto* rect = panel->addComponent<RectTransform>();
+  rect->anchorMin = rect->anchorMax = Vector2(0.0f);
+  rect->pivot = Vector2(0.5f);
+  rect->anchoredPosition = moon;
+  rect->sizeDelta = Vector2(120.0f);
+  panel->addComponent<Image>();
+  frames(1);
+  const float az = cam().getAzimut(), d = cam().getDistaceFromTarget();
+
+  tap(moon);
+  mouseDrag(moon, moon + Vector2(200, 0), 18);
+  next([moon](Input& in) {
+    in.mouseMove(moon);
+    in.wheel(5);
+  });
+  frames(1);
+  EXPECT_EQ(cam().targetComponent, Universe::earth);
+  EXPECT_FLOAT_EQ(cam().getAzimut(), az);
+  EXPECT_FLOAT_EQ(cam().getDistaceFromTarget(), d);
+
+  // Away from the panel the same gestures reach the camera again.
+  panel->setActive(false);
+  tap(moon);
+  EXPECT_EQ(cam().targetComponent, body("Moon"));
 }
 
 TEST_F(SpaceCameraTest, PinchZoomsByTheRatioOfSeparations) {
