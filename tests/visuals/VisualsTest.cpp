@@ -292,6 +292,13 @@ TEST_F(Visuals, LabelsByReferenceDistanceAndSystem) {
   UniverseCamera::pin(e, 1e9f);
   EXPECT_TRUE(labelShown(mars));
   EXPECT_TRUE(labelShown(moon));
+  {  // Facing the camera, just below the body on screen, a steady size on screen.
+    Node* label = mars->label;
+    const float dist = glm::length(camera->position() - label->position()) / Globals.Scale;
+    EXPECT_NEAR(label->localScale().x / (0.02f * 0.75f * dist), 1.0f, 1e-3f);
+    EXPECT_LT(glm::dot(label->localPosition(), camera->up()), 0.0f);
+    EXPECT_GT(std::fabs(glm::dot(label->rotation(), camera->rotation())), 0.9999f);
+  }
   UniverseCamera::pin(e, 5e9f);
   EXPECT_FALSE(labelShown(moon));  // beyond ten lunar orbits
   EXPECT_TRUE(labelShown(e));
