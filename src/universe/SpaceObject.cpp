@@ -144,6 +144,12 @@ void SpaceObject::init(int16_t ss, int16_t s, int16_t p, int16_t m) {
         lightComponent->intensity = luminosity * 2.0f;
       }
       if (lensFlareComponent) lensFlareComponent->brightness = luminosity * 2.0f;
+      // Flare and light stay off until the star is positioned near enough to
+      // the camera to decide them; a star that is never positioned (its system
+      // far from where the view starts) would otherwise keep a full-strength
+      // flare at any distance.
+      if (lensFlareComponent) lensFlareComponent->setEnabled(false);
+      if (lightComponent) lightComponent->setEnabled(false);
       surfaceSphereColider = surfaceObject ? surfaceObject->getComponent<SphereCollider>() : nullptr;
       absoluteMagnitude = 4.83f - 2.5f * std::log10(luminosity);
       defaultMagnitudeCorrection = Utils::calculateMagnitudeCorrection(T * 0.10352f);

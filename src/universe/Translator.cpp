@@ -6,6 +6,7 @@
 
 #include "platform/ComponentRegistry.h"
 #include "platform/FieldReader.h"
+#include "platform/Fonts.h"
 #include "platform/Node.h"
 #include "platform/Platform.h"
 #include "platform/Render.h"
@@ -100,12 +101,17 @@ const std::map<std::string, std::string>& Translator::dictionary() {
     std::map<std::string, std::string> extra;
     std::string error;
     const std::string path = Platform::dataDir() + "/universe/names.json";
-    if (!std::ifstream(path)) return d;  // the table is optional
-    if (readNamesFile(path, extra, error)) {
+    if (!std::ifstream(path)) {
+      // the table is optional
+    } else if (readNamesFile(path, extra, error)) {
       for (auto& [en, zh] : extra) d.emplace(en, zh);  // emplace keeps the fixed entry
     } else {
       Platform::warnOnce("names.json", error + " (names not in the fixed table stay in English)");
     }
+    // The translations live in code, not in the data files the font atlas is
+    // built from, so their characters are registered here: labels then show
+    // their names from the very first frame.
+    for (const auto& [en, zh] : d) Fonts::addGlyphs(zh);
     return d;
   }();
   return dict;

@@ -219,6 +219,13 @@ TEST_F(OrbitTest, ZeroRadiusLeavesSurfaceGravityAtZero) {
 
 TEST_F(UniverseFixture, StarMagnitudeFlareAndLightFollowTheCameraDistance) {
   SpaceObject* sun = Universe::sun;
+  // Until a star has been positioned it shows no flare and casts no light:
+  // a star the view never comes near must not keep a full-strength flare.
+  for (const SolarSystem& sys : Universe::solarSystems)
+    for (const Star& star : sys.stars) {
+      EXPECT_FALSE(star.starComponent->lensFlareComponent->enabled()) << sys.name;
+      EXPECT_FALSE(star.starComponent->lightComponent->enabled()) << sys.name;
+    }
   Node* cam = Engine::get().root()->addChild("Camera");
   Universe::mainCamera = cam;
   const Vector3 sunPos = sun->node()->position();
