@@ -21,6 +21,7 @@ class Draw : public UiFixture {
     UiFixture::SetUp();
     ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // no imgui.ini in the working folder
     io.Fonts->AddFontDefault();
     unsigned char* px = nullptr;
     int w = 0, h = 0;
