@@ -453,16 +453,22 @@ void GLBackend::render(Engine& engine) {
   Fonts::setFont(m.font);
   if (engine.screenWidth() != m.width || engine.screenHeight() != m.height)
     engine.setScreenSize(m.width, m.height);
+  const auto refreshAtlas = [&m] {
+    if (!Fonts::atlasOutdated()) return;
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    m.rebuildFonts();
+    ImGui_ImplOpenGL3_CreateFontsTexture();
+  };
+  // Characters registered since the last frame (names set up with the scene,
+  // texts built at run time) must be in the atlas before the 3D labels are
+  // drawn from it, or the first frame shows them as question marks.
+  refreshAtlas();
   glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
   m.renderer->render(engine, m.width, m.height);
 
   if (forEachWidgetString) forEachWidgetString(engine, [](const std::string& s) { Fonts::addGlyphs(s); });
   for (const LabelDraw& l : m.renderer->labels()) Fonts::addGlyphs(l.text);
-  if (Fonts::atlasOutdated()) {
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
-    m.rebuildFonts();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
-  }
+  refreshAtlas();
   ImGui_ImplOpenGL3_NewFrame();
   m.feedImGui(engine);
   ImGui::NewFrame();
