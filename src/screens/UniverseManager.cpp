@@ -96,33 +96,7 @@ void UniverseManager::update() {
     return;
   }
   Universe::UpdatePositions();
-
-  Node* universe = Universe::observableUniverse;
-  Node* relativistic = Universe::relativisticSpace;
-  if (universe) universe->setLocalScale(Globals.Scale);
-  if (Globals.lorentzFactor <= 1.00005) {
-    if (relativistic) relativistic->setLocalScale(1.0f);
-    Globals.backgroundDopplerColor = Colors::white;
-    return;
-  }
-  if (relativistic) {
-    relativistic->setUp(Globals.spaceshipDirection);
-    relativistic->setLocalScale(Vector3(1.0f, 1.0f - Globals.lengthContraction, 1.0f));
-  }
-  if (universe) universe->setLocalRotation(Quaternion(1, 0, 0, 0));
-  Vector3 w(0, 0, 1);
-  if (Node* camNode = Universe::mainCamera) {
-    if (Globals.cockpitMode) {
-      w = -camNode->forward();
-    } else {
-      const Vector3 p = camNode->localPosition();
-      if (glm::length(p) > 0) w = glm::normalize(p);
-    }
-  }
-  const float k = glm::dot(Globals.spaceshipDirection, w);
-  const float D =
-      static_cast<float>(1.0 / (Globals.lorentzFactor * (1.0 + k * Globals.spaceshipSpeed / 299792448.0)));
-  Globals.backgroundDopplerColor = Utils::getStarColor(6000.0f, D);
+  Universe::applyScaleAndRelativisticView();
 }
 
 void UniverseManager::ChangeTimeDirection() { Globals.timeDirection = -Globals.timeDirection; }
