@@ -1,27 +1,10 @@
 #include "platform/GlEffects.h"
 
+#include "platform/GlShaderChunks.h"
 #include "platform/Render.h"
 
 namespace GlEffectSources {
 namespace {
-#define FX_HEADER "#version 330 core\n"
-#define FX_LOG_DEPTH       \
-  "in float vLogZ;\n"      \
-  "uniform float uLogC;\n" \
-  "void writeDepth() { gl_FragDepth = log2(max(1e-6, vLogZ)) * uLogC; }\n"
-#define FX_LIGHTS                                      \
-  "uniform int uLightCount;\n"                         \
-  "uniform vec3 uLightPos[4];\n"                       \
-  "uniform vec3 uLightColor[4];\n"                     \
-  "uniform vec3 uAmbient;\n"                           \
-  "vec3 lighting(vec3 p, vec3 n) {\n"                  \
-  "  vec3 sum = uAmbient;\n"                           \
-  "  for (int i = 0; i < uLightCount; ++i) {\n"        \
-  "    vec3 l = normalize(uLightPos[i] - p);\n"        \
-  "    sum += uLightColor[i] * max(dot(n, l), 0.0);\n" \
-  "  }\n"                                              \
-  "  return sum;\n"                                    \
-  "}\n"
 // Value noise and fractal sums shared by the patterns.
 #define FX_NOISE                                                                                 \
   "float hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }\n"  \
@@ -39,7 +22,7 @@ namespace {
   "  return s;\n"                                                                                \
   "}\n"
 
-const char* kVertex = FX_HEADER R"(
+const char* kVertex = GLSL_HEADER R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -65,7 +48,7 @@ void main() {
 // Surfaces without a map: the pattern of the body's kind in the body's own
 // colour, seeded per body so that no two look alike. Albedo brightens the
 // pattern; very hot bodies glow dull red on their night side.
-const char* kPlanetFragment = FX_HEADER FX_LOG_DEPTH FX_LIGHTS FX_NOISE R"(
+const char* kPlanetFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG FX_NOISE R"(
 in vec3 vPos;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -193,7 +176,7 @@ void main() {
 
 // A spiral galaxy on a quad: bright bulge, two logarithmic arms with dust and
 // knots of young stars; alpha carries the fade of the material colour.
-const char* kGalaxyFragment = FX_HEADER FX_LOG_DEPTH FX_NOISE R"(
+const char* kGalaxyFragment = GLSL_HEADER LOG_DEPTH_FRAG FX_NOISE R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform float uSeed;

@@ -4,12 +4,11 @@
 #include <vector>
 
 #include "platform/GlEffects.h"
+#include "platform/GlShaderChunks.h"
 
 namespace GlShaders {
 namespace {
 // ---- shared pieces
-
-#define GLSL_HEADER "#version 330 core\n"
 
 // Mesh vertex stage: camera-relative model-view (computed in double on the
 // CPU), projection, and the value the fragment turns into a log depth.
@@ -35,25 +34,6 @@ void main() {
   vLogZ = 1.0 + max(gl_Position.w, 0.0);
 }
 )";
-
-#define LOG_DEPTH_FRAG \
-  "in float vLogZ;\n"   \
-  "uniform float uLogC;\n" \
-  "void writeDepth() { gl_FragDepth = log2(max(1e-6, vLogZ)) * uLogC; }\n"
-
-#define LIGHTS_FRAG                                                                         \
-  "uniform int uLightCount;\n"                                                              \
-  "uniform vec3 uLightPos[4];\n"                                                            \
-  "uniform vec3 uLightColor[4];\n"                                                          \
-  "uniform vec3 uAmbient;\n"                                                                \
-  "vec3 lighting(vec3 p, vec3 n) {\n"                                                       \
-  "  vec3 sum = uAmbient;\n"                                                                \
-  "  for (int i = 0; i < uLightCount; ++i) {\n"                                             \
-  "    vec3 l = normalize(uLightPos[i] - p);\n"                                             \
-  "    sum += uLightColor[i] * max(dot(n, l), 0.0);\n"                                      \
-  "  }\n"                                                                                   \
-  "  return sum;\n"                                                                         \
-  "}\n"
 
 const char* kLitFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
 in vec3 vPos;
