@@ -52,6 +52,9 @@ void Preferences::load() {
     }
   } catch (const json::parse_error& e) {
     problem = "not valid JSON (byte " + std::to_string(e.byte) + ")";
+  } catch (const json::exception&) {
+    // The parser also throws for a number beyond a double's range (1e999).
+    problem = "a number is out of range";
   }
   if (!problem.empty()) {
     // Read as defaults; the file stays as it is until the next write replaces it.

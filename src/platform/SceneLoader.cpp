@@ -134,7 +134,18 @@ json parseRejectingDuplicates(const std::string& text, const std::string& displa
     }
     return true;
   };
-  return json::parse(text, cb);
+  try {
+    return json::parse(text, cb);
+  } catch (const json::out_of_range& e) {
+    // A number beyond a double's range (1e999): name the field holding it.
+    std::string field = where();
+    if (!stack.empty()) {
+      const Frame& f = stack.back();
+      if (field != "/") field.push_back('/');
+      field += f.array ? std::to_string(f.index + 1) : f.key;
+    }
+    throw SceneError(display + ": " + field + ": " + parseReason(e.what()));
+  }
 }
 }  // namespace
 
@@ -209,7 +220,12 @@ struct SceneLoader::Impl {
   const File& openFile(const std::string& rel, const std::string& fromFile, const std::string& fromPath,
                        const std::string& fromKey, const std::string* text = nullptr) {
     const std::string problem = Assets::checkRelative(rel);
-    if (!problem.empty()) fail(fromFile, fromPath, fromKey, problem + ": \"" + rel + "\"");
+    if (!problem.empty()) {
+      // The scene asked for by name (not by another file) has nobody to blame but itself.
+      if (fromFile.empty())
+        throw SceneError("\"" + rel + "\": " + problem + " (scene files are named from the data folder)");
+      fail(fromFile, fromPath, fromKey, problem + ": \"" + rel + "\"");
+    }
     const std::string key = fs::path(rel).lexically_normal().generic_string();
     if (auto it = files.find(key); it != files.end()) return *it->second;
     if (std::find(loading.begin(), loading.end(), key) != loading.end())

@@ -112,6 +112,8 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
         c != std::string::npos && why.find(": ", c) != std::string::npos)
       why = why.substr(why.find(": ", c) + 2);
     throw ScriptError(name + ":" + std::to_string(line) + ": " + why);
+  } catch (const json::out_of_range&) {
+    throw ScriptError(name + ": a number is out of range");
   }
   if (!doc.is_array()) throw ScriptError(name + ": expected a JSON list of events");
 

@@ -58,6 +58,7 @@ TEST(PreferencesTest, CorruptFileIsReportedOnceAndKeptUntilTheNextWrite) {
       {"[1, 2]", "expected an object of integers"},
       {"{\"SoundEnabled\": \"yes\"}", "\"SoundEnabled\": expected an integer"},
       {"{\"a\": 99999999999}", "\"a\": expected an integer"},
+      {"{\"SoundEnabled\": 1e999}", "a number is out of range"},
   };
   for (const auto& c : cases) {
     dir.write("preferences.json", c.content);

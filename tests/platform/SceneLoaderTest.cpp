@@ -167,6 +167,10 @@ TEST_F(SceneLoaderTest, MalformedInputsNameFileNodeAndField) {
           "mass": 2}]}]}})",
        ": /root/children/1/components/1: duplicate key \"mass\""},
       {R"({"root": {}, "root": {}})", ": /: duplicate key \"root\""},
+      {R"({"root": {"name": "U", "components": [{"type": "Probe", "mass": 1e999}]}})",
+       ": /root/components/0/mass: number overflow parsing '1e999'"},
+      {R"({"root": {"name": "U", "position": [1, 1e999, 0]}})",
+       ": /root/position/1: number overflow parsing '1e999'"},
   };
   for (const Case& c : cases) EXPECT_EQ(errorOf(c.text), d() + "/scene.json" + c.expected) << c.text;
 }
@@ -245,5 +249,14 @@ TEST_F(SceneLoaderTest, MissingFileIsReported) {
     FAIL();
   } catch (const SceneError& e) {
     EXPECT_EQ(std::string(e.what()), d() + "/nothing.json: cannot open: no such file");
+  }
+  // A scene named outside the data folder is refused with the name it was given.
+  for (const std::string name : {"/etc/passwd", "../outside.json"}) {
+    try {
+      SceneLoader(dir.path()).loadFile(name);
+      FAIL() << name;
+    } catch (const SceneError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind("\"" + name + "\": ", 0), 0u) << e.what();
+    }
   }
 }

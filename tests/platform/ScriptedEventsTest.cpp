@@ -117,6 +117,7 @@ TEST(ScriptedEventsTest, BadEntriesNameFileEntryAndField) {
       {"[\n{\"frame\": 1,,}]",
        "events.json:2: syntax error while parsing object key - unexpected ','; expected "
        "string literal"},
+      {R"([{"frame": 1, "type": "tap", "x": 1e999, "y": 2}])", "events.json: a number is out of range"},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
   EXPECT_NE(errorOf(R"([{"frame": 1, "type": "swipe"}])").find("entry 0: type: unknown type \"swipe\""),
