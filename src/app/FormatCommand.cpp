@@ -34,7 +34,10 @@ int runFormat(const std::vector<std::string>& argv) {
   if (args.has("speed")) lines.push_back(Utils::speedToString(args.getDouble("speed")));
   if (args.has("mass")) lines.push_back(Utils::massToString(args.getDouble("mass")));
   if (args.has("large-mass")) {
-    lines.push_back(Utils::largeMassToString(args.getDouble("large-mass"), args.getInt("font-size", 16)));
+    // Body masses are held in single precision, so a mass typed as a body
+    // has it (5.9736e24 is then the Earth's reference mass exactly).
+    const float bodyMass = static_cast<float>(args.getDouble("large-mass"));
+    lines.push_back(Utils::largeMassToString(bodyMass, args.getInt("font-size", 16)));
   }
   if (args.has("distance")) lines.push_back(Utils::distanceToString(args.getDouble("distance")));
   if (args.has("days")) lines.push_back(Utils::daysToString(args.getDouble("days")));

@@ -88,6 +88,12 @@ TEST(FormatCommand, PrintsTheDisplayTexts) {
   std::string out;
   EXPECT_EQ(run("format --locale C --speed 30000000 --distance 1001 --duration 3661", out), 0) << out;
   EXPECT_EQ(out, "0.100069 c\n1.00 km\n01 时, 01 分\n");
+  // A body mass is read as the single-precision value a body holds, so the
+  // reference masses print in scientific form as they do on the panels.
+  EXPECT_EQ(run("format --locale C --large-mass 5.9736e24 --font-size 20", out), 0) << out;
+  EXPECT_EQ(out, "5.97x10^24 kg\n");
+  EXPECT_EQ(run("format --locale C --large-mass 1.19472e25 --font-size 20", out), 0) << out;
+  EXPECT_EQ(out, "2.00 M<size=14>Earth</size>\n");
   EXPECT_EQ(run("format --speed fast", out), 2);
   EXPECT_NE(out.find("--speed"), std::string::npos) << out;
   EXPECT_EQ(run("format", out), 2);
