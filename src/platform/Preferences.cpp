@@ -23,6 +23,7 @@ std::string Preferences::defaultPath() { return Platform::configDir() + "/prefer
 void Preferences::load() {
   values_.clear();
   error_.clear();
+  damaged_ = false;
   if (file_.empty()) return;
   std::error_code ec;
   if (!fs::exists(file_, ec)) return;  // no file yet: every key at its default
@@ -40,15 +41,15 @@ void Preferences::load() {
     if (!j.is_object()) {
       problem = "expected an object of integers";
     } else {
-      std::map<std::string, int> read;
+      // One damaged value costs only its own key: the others (the music
+      // switch, the display options) keep what the user chose.
       for (auto it = j.begin(); it != j.end(); ++it) {
         if (!it->is_number_integer() || it->get<int64_t>() < INT32_MIN || it->get<int64_t>() > INT32_MAX) {
-          problem = "\"" + it.key() + "\": expected an integer";
-          break;
+          if (problem.empty()) problem = "\"" + it.key() + "\": expected an integer";
+          continue;
         }
-        read[it.key()] = it->get<int>();
+        values_[it.key()] = it->get<int>();
       }
-      if (problem.empty()) values_ = std::move(read);
     }
   } catch (const json::parse_error& e) {
     problem = "not valid JSON (byte " + std::to_string(e.byte) + ")";
@@ -57,8 +58,10 @@ void Preferences::load() {
     problem = "a number is out of range";
   }
   if (!problem.empty()) {
-    // Read as defaults; the file stays as it is until the next write replaces it.
-    error_ = file_ + ": " + problem + "; using default settings";
+    // The file stays as it is until the next write, which first keeps a copy
+    // of it beside the new one (file + ".bad") so that nothing is lost unseen.
+    damaged_ = true;
+    error_ = file_ + ": " + problem + (values_.empty() ? "; using default settings" : "; the other settings are kept");
     Platform::warnOnce("prefs:" + file_ + ":" + problem, error_);
   }
 }
@@ -89,6 +92,16 @@ bool Preferences::save() {
   std::error_code ec;
   const fs::path target(file_);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  if (damaged_ && fs::exists(target, ec)) {
+    // The damaged file goes aside first: it may hold settings worth reading by hand.
+    fs::copy_file(target, file_ + ".bad", fs::copy_options::overwrite_existing, ec);
+    if (ec) {
+      error_ = file_ + ": cannot keep a copy of the damaged settings as " + file_ + ".bad: " + ec.message();
+      Platform::warnOnce("prefs-write:" + file_, error_);
+      return false;
+    }
+  }
+  damaged_ = false;
   // Write a sibling temporary file, flush it to disk, then rename it over the
   // old file: a crash leaves either the old or the new settings, never half.
   const std::string tmp = file_ + ".tmp." + std::to_string(getpid());

@@ -1,9 +1,11 @@
 #pragma once
 // Integer preferences by key, stored in a small file under the XDG config home
 // ($XDG_CONFIG_HOME/cosmodrome/preferences.json, ~/.config when unset).
-// Writes are atomic (temporary file + rename). A corrupt file is reported once
-// on stderr and read as empty (every key at its default); it is left as it is
-// until the next write replaces it.
+// Writes are atomic (temporary file + rename). A damaged file is reported once
+// on stderr: a file that is not an object of integers reads as empty (every
+// key at its default), a single bad value costs only its own key. The file is
+// left as it is until the next write, which keeps a copy of it as
+// "<file>.bad" before replacing it.
 #include <map>
 #include <string>
 
@@ -27,4 +29,5 @@ class Preferences {
   std::string file_;
   std::map<std::string, int> values_;
   std::string error_;
+  bool damaged_ = false;  // the file on disk could not be read as it is
 };

@@ -79,6 +79,31 @@ TEST(PreferencesTest, CorruptFileIsReportedOnceAndKeptUntilTheNextWrite) {
   }
 }
 
+TEST(PreferencesTest, ADamagedValueCostsOnlyItsKeyAndTheFileIsKeptAside) {
+  ScratchDir dir;
+  const std::string file = dir.path() + "/preferences.json";
+  const std::string damaged = "{\"SoundEnabled\": 0, \"config_stars\": \"no\", \"config_trajectory\": 2}";
+  dir.write("preferences.json", damaged);
+  StderrCapture cap;
+  Preferences p(file);
+  const std::string err = cap.text();
+  EXPECT_NE(err.find("\"config_stars\": expected an integer"), std::string::npos) << err;
+  // The music stays off and the detail level stays High: only the bad key is lost.
+  EXPECT_EQ(p.getInt("SoundEnabled", 1), 0);
+  EXPECT_EQ(p.getInt("config_trajectory", 1), 2);
+  EXPECT_EQ(p.getInt("config_stars", 1), 1);
+  p.setInt("config_clouds", 0);
+  Preferences again(file);
+  EXPECT_TRUE(again.lastError().empty()) << again.lastError();
+  EXPECT_EQ(again.getInt("SoundEnabled", 1), 0);
+  EXPECT_EQ(again.getInt("config_clouds", 1), 0);
+  // What the user had written is still there to read.
+  EXPECT_EQ(dir.read("preferences.json.bad"), damaged);
+  // A sound file is replaced without a copy.
+  again.setInt("config_clouds", 1);
+  EXPECT_EQ(dir.read("preferences.json.bad"), damaged);
+}
+
 TEST(PreferencesTest, WriteFailureIsReportedAndLeavesNoTemporaryFile) {
   ScratchDir dir;
   // A folder where the file should be: the final rename fails even for root.
