@@ -38,8 +38,9 @@ struct Utils {
   // rotate (rotation period 0) has none: +infinity.
   static double geostationaryAltitude(const SpaceObject* spaceObject);
   // Highest parking orbit above the surface, m: half the Hill sphere, between
-  // 0.5 and 8 radii, below half the first moon's orbit and, for planets with an
-  // atmosphere, below the stationary orbit.
+  // 0.5 and 8 radii, below half the first moon's orbit and, for planets with a
+  // surface (pressure 0 or more; giants carry a negative pressure), below the
+  // stationary orbit.
   static double maxOrbitAltitude(const SpaceObject* spaceObject);
   // Signed angle from v1 to v2 in (-pi, pi], positive counter-clockwise seen from +y.
   static double calculateVectorAngle(Vector3 v1, Vector3 v2);

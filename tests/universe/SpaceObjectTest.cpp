@@ -263,6 +263,55 @@ TEST_F(UniverseFixture, StarMagnitudeFlareAndLightFollowTheCameraDistance) {
   EXPECT_EQ(sun->apparentMagnitude, 99.0f);
 }
 
+TEST_F(UniverseFixture, RelativisticFlightShiftsStarColourAndMagnitude) {
+  SpaceObject* sun = Universe::sun;
+  Node* cam = Engine::get().root()->addChild("Camera");
+  Universe::mainCamera = cam;
+  cam->setPosition(sun->node()->position() + Vector3(3.09e17f, 0, 0));
+  sun->updatePosition();
+  const float restMagnitude = sun->apparentMagnitude;
+  ASSERT_EQ(sun->color, Utils::getStarColor(sun->surfaceTemperature, 1.0f));
+
+  // The star sits away from the universe origin, so its local position gives
+  // the direction of flight towards it (k = 1), away from it (k = -1) or across.
+  const Vector3 toStar = glm::normalize(Vector3(1, 0, 0));
+  sun->node()->setLocalPosition(Vector3(1e15f, 0, 0));
+  cam->setPosition(sun->node()->position() + Vector3(3.09e17f, 0, 0));
+  const float beta = 0.8f;
+  const double gamma = 1.0 / std::sqrt(1.0 - 0.64);
+  struct Case {
+    const char* what;
+    Vector3 direction;
+    double doppler;
+  };
+  const Case cases[] = {
+      {"towards the star: blue shift", toStar, std::sqrt((1 + 0.8) / (1 - 0.8))},
+      {"away from the star: red shift", -toStar, std::sqrt((1 - 0.8) / (1 + 0.8))},
+      {"across: transverse shift only", Vector3(0, 1, 0), 1.0 / gamma},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Globals.lorentzFactor = gamma;
+    Globals.spaceshipSpeed = beta * 299792448.0f;
+    Globals.spaceshipDirection = c.direction;
+    sun->updatePosition();
+    const float D = static_cast<float>(c.doppler);
+    const Color expected = Utils::getStarColor(sun->surfaceTemperature, D);
+    EXPECT_NEAR(sun->color.r, expected.r, 1e-4f);
+    EXPECT_NEAR(sun->color.g, expected.g, 1e-4f);
+    EXPECT_NEAR(sun->color.b, expected.b, 1e-4f);
+    const float shift = Utils::calculateMagnitudeCorrection(sun->surfaceTemperature * 0.10352f * D) -
+                        sun->defaultMagnitudeCorrection;
+    EXPECT_NEAR(sun->apparentMagnitude - restMagnitude, shift, 2e-3f);
+    EXPECT_NE(sun->color, Utils::getStarColor(sun->surfaceTemperature, 1.0f));
+  }
+  // At or below the threshold nothing is shifted.
+  Globals.lorentzFactor = 1.00005;
+  sun->updatePosition();
+  EXPECT_EQ(sun->color, Utils::getStarColor(sun->surfaceTemperature, 1.0f));
+  EXPECT_NEAR(sun->apparentMagnitude, restMagnitude, 2e-3f);
+}
+
 TEST_F(UniverseFixture, EffectiveRadiusGrowsWithTheFlare) {
   SpaceObject* sun = Universe::sun;
   sun->lensFlareComponent->brightness = 2.0f;
