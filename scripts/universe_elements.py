@@ -15,8 +15,15 @@ This script turns them into the values the scene stores:
 * The universe frame is the J2000 ecliptic: x towards the equinox, y towards
   the ecliptic north pole, z towards ecliptic longitude 90 degrees.
 
+Everything in those files comes from here, including the surface additions
+(maps, atmospheres, clouds, rings: SURFACE_EXTRAS), the templates and the galaxy
+layers; edit this script and rerun it rather than editing the JSON.
+
 Usage:  scripts/universe_elements.py            writes data/universe/
         scripts/universe_elements.py --check    only prints the derived values
+        scripts/universe_elements.py --compare  writes nothing; lists the files that
+                                                differ from what it would write
+                                                (exit status 1 if any)
 """
 import json
 import math
@@ -204,19 +211,20 @@ def label(text):
   return {"name": "Label", "components": [{"type": "TextLabel", "text": text}]}
 
 
-# Per-body additions to the Surface node (textures, atmosphere, clouds, rings):
-# body name -> {"components": [...], "children": [...]}, merged into that body's
-# copy of the Surface template. Fields every surface shares belong in the
-# template instead (templates()).
-SURFACE_EXTRAS = {}
+_surfaces_used = set()  # SURFACE_EXTRAS entries that found their body
 
 
-def surface(name, color, star=False):
+def surface(name, color, star=False, extra=None):
+  """A body's copy of the Surface template: its colour, then its SURFACE_EXTRAS
+  entry (or `extra`, the look derived for bodies without one)."""
   comps = [{"type": "MeshRenderer", "color": color}]
   if star:
     comps[0]["shader"] = "unlit"
   node = {"name": "Surface", "components": comps}
-  extra = SURFACE_EXTRAS.get(name, {})
+  if name in SURFACE_EXTRAS:
+    _surfaces_used.add(name)
+    extra = SURFACE_EXTRAS[name]
+  extra = extra or {}
   node["components"] += extra.get("components", [])
   if extra.get("children"):
     node["children"] = list(extra["children"])
@@ -394,6 +402,93 @@ MOON_PHYSICAL = {
     "Charon": (1.586e21, 6.06e5, 0.41, 53, 0.0, False, [0.60, 0.58, 0.56], "Charon_(moon)",
                "https://science.nasa.gov/dwarf-planets/pluto/moons/charon/"),
 }
+
+# ------------------------------------------------------------------ surface additions
+def maps(**names):
+  """The surface's SpaceSurface fields: map, cloudMap and ringMap are relative
+  picture names, found in the data folders or an installed map package (the
+  procedural look stays where one is missing); surfaceStyle picks that look."""
+  return {"type": "SpaceSurface", **names}
+
+
+def shell(name, component):
+  # Shells are children of the Surface node, whose scale of 2 turns the unit mesh
+  # (radius 0.5) into the body's radius; their scale of 0.5 undoes it, so their
+  # sizes are in body radii.
+  return {"name": name, "scale": 0.5, "components": [component]}
+
+
+def atmosphere(color, brightness):
+  return shell("Atmosphere", {"type": "Atmosphere", "color": color, "brightness": brightness})
+
+
+def clouds(rgba):
+  return shell("Clouds", {"type": "Cloudsphere", "color": rgba})
+
+
+def ring(inner, outer, rgba, shadow):
+  """Ring from `inner` to `outer` body radii, and the shadow it casts on the
+  planet with opacity `shadow`."""
+  return {"name": "Ring", "scale": 0.5, "components": [
+      {"type": "Ring", "innerRadius": inner, "outerRadius": outer, "color": rgba, "segments": 256},
+      {"type": "RingShadow", "innerRadius": inner, "outerRadius": outer, "opacity": shadow}]}
+
+
+def extras(*children, surface_fields=None):
+  entry = {}
+  if surface_fields:
+    entry["components"] = [surface_fields]
+  if children:
+    entry["children"] = list(children)
+  return entry
+
+
+# Per-body additions to the Surface node: maps, atmosphere, clouds and rings, merged
+# into that body's copy of the Surface template. Fields every surface shares belong
+# in the template instead (templates()); giant planets of other stars get an
+# atmosphere by temperature (exo_atmosphere()) unless they are listed here.
+# Ring radii are in body radii (which ring edges they are: data/universe/SOURCES.md).
+SURFACE_EXTRAS = {
+    "Mercury": extras(surface_fields=maps(map="textures/mercury.jpg")),
+    "Venus": extras(atmosphere([0.95, 0.85, 0.6], 1.2), clouds([0.93, 0.87, 0.7, 0.95]),
+                    surface_fields=maps(map="textures/venus.jpg")),
+    "Earth": extras(atmosphere([0.35, 0.6, 1.0], 1.0), clouds([1, 1, 1, 0.85]),
+                    surface_fields=maps(surfaceStyle="ocean", map="textures/earth.jpg",
+                                        cloudMap="textures/earthcld.jpg")),
+    "Moon": extras(surface_fields=maps(map="textures/moon.jpg")),
+    "Mars": extras(surface_fields=maps(map="textures/mars.jpg")),
+    "Jupiter": extras(atmosphere([0.85, 0.75, 0.6], 0.6), ring(1.72, 1.81, [0.6, 0.5, 0.4, 0.12], 0.12),
+                      surface_fields=maps(map="textures/jupiter.jpg")),
+    "Io": extras(surface_fields=maps(map="textures/io.jpg")),
+    "Europa": extras(surface_fields=maps(map="textures/europa.jpg")),
+    "Ganymede": extras(surface_fields=maps(map="textures/ganymede.jpg")),
+    "Callisto": extras(surface_fields=maps(map="textures/callisto.jpg")),
+    "Saturn": extras(atmosphere([0.9, 0.8, 0.6], 0.6), ring(1.24, 2.27, [0.86, 0.78, 0.64, 0.85], 0.8),
+                     surface_fields=maps(map="textures/saturn.jpg", ringMap="textures/rings.jpg")),
+    "Tethys": extras(surface_fields=maps(map="textures/tethys.jpg")),
+    "Dione": extras(surface_fields=maps(map="textures/dione.jpg")),
+    "Rhea": extras(surface_fields=maps(map="textures/rhea.jpg")),
+    "Titan": extras(atmosphere([0.9, 0.6, 0.3], 1.3), clouds([0.85, 0.6, 0.3, 0.9])),
+    "Uranus": extras(atmosphere([0.6, 0.85, 0.95], 0.8), ring(1.64, 2.0, [0.6, 0.6, 0.65, 0.2], 0.2),
+                     surface_fields=maps(map="textures/uranus.jpg")),
+    "Neptune": extras(atmosphere([0.4, 0.55, 1.0], 0.8), ring(1.69, 2.54, [0.55, 0.55, 0.6, 0.12], 0.12),
+                      surface_fields=maps(map="textures/neptune.jpg")),
+    "Haumea": extras(ring(2.13, 2.23, [0.7, 0.7, 0.7, 0.35], 0.35)),
+}
+
+
+def exo_atmosphere(mass, teq):
+  """Look of a planet of another star without a SURFACE_EXTRAS entry: giants get an
+  atmosphere tinted by their equilibrium temperature (hot Jupiters orange and
+  brighter, cold giants blue like Uranus and Neptune, the rest tan like Jupiter)."""
+  if mass <= 10 * MEARTH:
+    return None
+  if teq > 650:
+    return extras(atmosphere([1.0, 0.6, 0.35], 0.9))
+  if teq < 200:
+    return extras(atmosphere([0.55, 0.7, 1.0], 0.7))
+  return extras(atmosphere([0.85, 0.75, 0.6], 0.7))
+
 
 SUN_POLE = (286.13, 63.87)
 SUN_ROTATION = 25.38
@@ -733,7 +828,7 @@ def exo_planet(p, k, host_frame, ra, dec):
   }
   color = [0.80, 0.70, 0.58] if giant else [0.60, 0.52, 0.46]
   return {"template": "PlanetBody", "name": name, "components": [space_object("PLANET", so)],
-          "children": [surface(name, color), label(name)]}
+          "children": [surface(name, color, extra=exo_atmosphere(mass, teq)), label(name)]}
 
 
 def star_node(star, orbit, planets, ra, dec):
@@ -782,9 +877,19 @@ def other_system(sysrow):
 
 # ------------------------------------------------------------------ templates
 def templates():
-  lbl = {"name": "Label", "components": [{"type": "TextLabel"}]}
-  flare = {"name": "Far Flare", "components": [{"type": "Sprite"}]}
+  # Labels and far flares place and size themselves (LabelObject, FarFlareObject).
+  lbl = {"name": "Label", "components": [{"type": "TextLabel"}, {"type": "LabelObject"}]}
+  flare = {"name": "Far Flare", "components": [{"type": "Sprite"}, {"type": "FarFlareObject"}]}
   surf = {"template": "Surface"}
+  # A star's photosphere carries its corona, prominences and flare particles; like
+  # the shells of planets they undo the Surface's scale of 2 (sizes in star radii).
+  star_surface = dict(surf, components=[{"type": "SphereCollider", "radius": 0.5}], children=[
+      {"name": "Corona", "scale": 0.5, "components": [{"type": "Corona", "size": 3.0}]},
+      {"name": "Prominence", "scale": 0.5, "components": [{"type": "Prominence", "size": 1.25}]},
+      {"name": "Flares", "scale": 0.5, "components": [{
+          "type": "ParticleSystem", "startSize": 0.12, "startSpeed": 0.06, "lifetime": 3.0, "rate": 12,
+          "spread": 180, "direction": [0, 1, 0], "maxParticles": 60}]},
+  ])
   return {
       # Every body's visible surface: a sphere of radius 1 (the mesh's unit sphere
       # has radius 0.5), scaled to the body by its SpaceSurface.
@@ -796,8 +901,7 @@ def templates():
                      "children": [lbl]},
       "StarBody": {"name": "Star",
                    "components": [{"type": "SpaceObject", "objectType": "STAR"}, {"type": "LensFlare"}],
-                   "children": [dict(surf, components=[{"type": "SphereCollider", "radius": 0.5}]),
-                                {"name": "Light", "components": [{"type": "Light"}]}, lbl, flare]},
+                   "children": [star_surface, {"name": "Light", "components": [{"type": "Light"}]}, lbl, flare]},
       "PlanetBody": {"name": "Planet", "components": [{"type": "SpaceObject", "objectType": "PLANET"}],
                      "children": [surf, lbl, flare]},
       "RingedPlanetBody": {"name": "Planet",
@@ -806,6 +910,69 @@ def templates():
       "MoonBody": {"name": "Moon", "components": [{"type": "SpaceObject", "objectType": "SATELLITE"}],
                    "children": [surf, lbl, flare]},
   }
+
+
+# ------------------------------------------------------------------ galaxy layers
+GALACTIC_CENTRE = [2.459789956e20, 0, 0]  # 26 000 ly along the turned sky sphere's x axis
+
+
+def starfield(shape, count, rgba, seed, **more):
+  return {"type": "Starfield", "shape": shape, "count": count, "color": rgba, "colorVariation": 0.3,
+          "seed": seed, **more}
+
+
+def galaxy():
+  """The sky beyond the star systems, cross-faded by the galaxy manager with the
+  camera's distance. The children's order is the one the manager looks them up by."""
+  milky_way = {
+      "name": "Milky Way", "components": [{"type": "SkyboxManager"}],
+      "children": [
+          {"name": "Nearby Stars", "active": False, "scale": 3e19,
+           "components": [starfield("Sphere", 4000, [1, 0.95, 0.9, 1], 11)]},
+          {"name": "Milky Way Skybox", "scale": 2e21,
+           "components": [{"type": "MeshRenderer", "shape": "Sphere", "segments": 64, "shader": "background",
+                           "params": [1, 7]}]},
+          {"name": "Milky Way Plane", "active": False, "position": GALACTIC_CENTRE, "rotation": [90, 0, 0],
+           "scale": 1e21,
+           "components": [{"type": "MeshRenderer", "shape": "Quad", "shader": "transparent", "params": [2, 3]}]},
+          {"name": "Local Nebula", "active": False, "scale": 2e20,
+           "components": [starfield("Nebula", 1500, [0.75, 0.8, 1, 0.35], 23, minStarRadius=0.006)]},
+          {"name": "Milky Way Nebula", "active": False, "scale": 5e20,
+           "components": [starfield("Ellipse", 6000, [1, 0.9, 0.8, 0.35], 31, extents=[1, 0.08, 1],
+                                    minStarRadius=0.004)],
+           "position": GALACTIC_CENTRE},
+          {"name": "Milky Way Nucleus", "active": False, "scale": 1.2e20,
+           "components": [starfield("Sphere", 800, [1, 0.85, 0.6, 0.4], 37, extents=[1, 0.5, 1],
+                                    minStarRadius=0.006)],
+           "position": GALACTIC_CENTRE},
+      ],
+  }
+  # The label sits where SkyboxManager's turn of the sky sphere puts its galactic
+  # centre (the label is not under the turned node, so its position is in the
+  # universe frame).
+  milky_way_label = {
+      "name": "Milky Way Label", "position": [-2.826e19, -1.53e18, -2.4436e20],
+      "components": [{"type": "SpaceObject", "objectType": "GALAXY"}],
+      "children": [{"name": "Label", "components": [{"type": "TextLabel", "text": "银河系"},
+                                                    {"type": "LabelObject"}]}],
+  }
+  virgo = [
+      {"name": "Nearby Galaxies", "active": False, "scale": 1.5e23,
+       "components": [starfield("Ellipse", 700, [0.9, 0.9, 1, 1], 41, extents=[1, 0.35, 1])]},
+      {"name": "Virgo Supercluster", "active": False, "scale": 1e24,
+       "components": [starfield("Ellipse", 3000, [0.85, 0.85, 1, 1], 43, extents=[1, 0.3, 0.8],
+                                minStarRadius=0.004)],
+       "position": [4e23, -1e23, 2e23]},
+  ]
+  universe = [
+      {"name": "Superclusters", "active": False, "scale": 4e26,
+       "components": [starfield("Nebula", 20000, [0.8, 0.85, 1, 1], 47, minStarRadius=0.006)]},
+  ]
+  return {"name": "Galaxy", "components": [{"type": "GalaxyManager"}], "children": [
+      {"name": "Milky Way Group", "children": [milky_way, milky_way_label]},
+      {"name": "Virgo Supercluster Group", "children": virgo},
+      {"name": "Observable Universe Group", "children": universe},
+  ]}
 
 
 def dumps(value, indent=0):
@@ -821,25 +988,18 @@ def dumps(value, indent=0):
   return "{\n" + ",\n".join(items) + "\n" + " " * indent + "}"
 
 
-def write(rel, doc):
-  path = os.path.join(OUT, rel)
-  with open(path, "w", encoding="utf-8") as f:
-    f.write(dumps(doc) + "\n")
+def text(doc):
+  return dumps(doc) + "\n"
 
 
-def main():
-  check = "--check" in sys.argv
-  files = [("solar_system.json", solar_system())]
+def outputs():
+  """(file name, text) of every file this script writes, in writing order."""
+  systems = [("solar_system.json", solar_system())]
   for row in SYSTEMS:
-    files.append((row[1] + ".json", other_system(row)))
-  for line in REPORT:
-    print(line)
-  if check:
-    return
-  os.makedirs(OUT, exist_ok=True)
-  write("templates.json", {"templates": templates()})
-  for rel, root in files:
-    write(rel, {"imports": ["universe/templates.json"], "root": root})
+    systems.append((row[1] + ".json", other_system(row)))
+  unknown = sorted(set(SURFACE_EXTRAS) - _surfaces_used)
+  if unknown:
+    sys.exit("scripts/universe_elements.py: SURFACE_EXTRAS names no body called " + ", ".join(unknown))
   universe = {
       "imports": ["universe/templates.json"],
       "root": {
@@ -847,13 +1007,48 @@ def main():
           "children": [{
               "name": "Universe", "layer": 8,
               "children": [{"name": "Spaceships", "components": [{"type": "SpaceshipList"}]},
-                           {"name": "Universe Extras"}]
-                          + [{"include": "universe/" + rel} for rel, _ in files],
+                           {"name": "Universe Extras", "children": [galaxy()]}]
+                          + [{"include": "universe/" + rel} for rel, _ in systems],
           }],
       },
   }
-  write("universe.json", universe)
-  print(f"wrote {len(files) + 2} files to {os.path.relpath(OUT, ROOT)}")
+  files = [("templates.json", {"templates": templates()})]
+  files += [(rel, {"imports": ["universe/templates.json"], "root": root}) for rel, root in systems]
+  files.append(("universe.json", universe))
+  return [(rel, text(doc)) for rel, doc in files]
+
+
+def main():
+  args = sys.argv[1:]
+  for a in args:
+    if a not in ("--check", "--compare"):
+      sys.exit(f"scripts/universe_elements.py: unknown argument {a!r} (expected --check or --compare)")
+  files = outputs()
+  for line in REPORT:
+    print(line)
+  if "--check" in args:
+    return
+  if "--compare" in args:
+    stale = []
+    for rel, body in files:
+      path = os.path.join(OUT, rel)
+      try:
+        with open(path, encoding="utf-8") as f:
+          same = f.read() == body
+      except OSError:
+        same = False
+      if not same:
+        stale.append(os.path.relpath(path, ROOT))
+    if stale:
+      print("differ from what scripts/universe_elements.py writes: " + ", ".join(stale))
+      sys.exit(1)
+    print(f"{len(files)} files in {os.path.relpath(OUT, ROOT)} match")
+    return
+  os.makedirs(OUT, exist_ok=True)
+  for rel, body in files:
+    with open(os.path.join(OUT, rel), "w", encoding="utf-8") as f:
+      f.write(body)
+  print(f"wrote {len(files)} files to {os.path.relpath(OUT, ROOT)}")
 
 
 if __name__ == "__main__":
