@@ -1024,8 +1024,9 @@ def main():
     if a not in ("--check", "--compare"):
       sys.exit(f"scripts/universe_elements.py: unknown argument {a!r} (expected --check or --compare)")
   files = outputs()
-  for line in REPORT:
-    print(line)
+  if "--compare" not in args:
+    for line in REPORT:
+      print(line)
   if "--check" in args:
     return
   if "--compare" in args:
