@@ -1,5 +1,8 @@
 #include "screens/UniverseManager.h"
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <set>
 
@@ -204,6 +207,16 @@ void UniverseManager::takeScreenshot() {
   const int64_t utc = engine.utcNowTicks();
   const int64_t local = utc + engine.localUtcOffsetSeconds(utc) * 10000000LL;
   const std::string folder = Platform::userDataDir();
+  // The capture itself is written after the frame; a folder that cannot take
+  // it (a file in its place, no right to write) is known now, and the user
+  // must not be told the picture was stored.
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec) || ::access(folder.c_str(), W_OK) != 0) {
+    std::fprintf(stderr, "cosmodrome: cannot store screenshots in %s\n", folder.c_str());
+    Globals.newMessageText = "Screenshot not stored: cannot write to " + folder;
+    Globals.newMessage = true;
+    return;
+  }
   engine.captureScreenshot(screenshotPath(folder, local));
   Globals.newMessageText = "Screenshot stored: " + folder;
   Globals.newMessage = true;

@@ -135,6 +135,25 @@ TEST_F(ScreenTest, ScreenshotIsAnnouncedOnTheMessageLine) {
   EXPECT_EQ(message->getComponent<Text>()->text.rfind("Screenshot stored: ", 0), 0u);
 }
 
+TEST_F(ScreenTest, AScreenshotThatCannotBeStoredIsNotAnnouncedAsStored) {
+  namespace fs = std::filesystem;
+  // A plain file where the program's data folder should be.
+  fs::create_directories(home / "blocked");
+  std::ofstream(home / "blocked" / "cosmodrome") << "not a folder";
+  ::setenv("XDG_DATA_HOME", (home / "blocked").c_str(), 1);
+  startMainScene();
+  click(find(kEnter));
+  ::testing::internal::CaptureStderr();
+  click(find("Canvas/Main Screen/Screenshot"));
+  run();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  auto* message = find("Canvas/Main Screen/Message/Message Text");
+  ASSERT_TRUE(message->activeSelf());
+  EXPECT_EQ(message->getComponent<Text>()->text,
+            "Screenshot not stored: cannot write to " + (home / "blocked" / "cosmodrome").string());
+  EXPECT_NE(err.find((home / "blocked" / "cosmodrome").string()), std::string::npos) << err;
+}
+
 TEST_F(ScreenTest, TheProgramWritesScreenshotsWithoutOverwritingThem) {
   namespace fs = std::filesystem;
   const fs::path events = home / "events.json";
