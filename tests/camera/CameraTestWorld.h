@@ -153,8 +153,10 @@ class World : public ::testing::Test {
     resetGlobals();
   }
 
-  void open(std::unique_ptr<Node> space, UniverseViewOptions options = {}) {
-    Engine::reset();
+  // `backend`: a real renderer for tests that read the drawn image; none: headless.
+  void open(std::unique_ptr<Node> space, UniverseViewOptions options = {}, std::unique_ptr<Backend> backend = {}) {
+    if (backend) Engine::reset(std::move(backend));
+    else Engine::reset();
     Universe::reset();
     UniverseCamera::unpin();
     resetGlobals();
