@@ -106,10 +106,19 @@ void ScreenControl::awake() {
 }
 
 void ScreenControl::activate() {
-  for (const std::string& p : hide)
-    if (Node* n = findNodeByPath(node(), p)) n->setActive(false);
-  for (const std::string& p : show)
-    if (Node* n = findNodeByPath(node(), p)) n->setActive(true);
+  // A path that leads nowhere is a slip in the layout; the button would
+  // otherwise do nothing without a word.
+  auto each = [this](const std::vector<std::string>& paths, const char* field, bool active) {
+    for (const std::string& p : paths) {
+      if (Node* n = findNodeByPath(node(), p))
+        n->setActive(active);
+      else
+        std::fprintf(stderr, "%s: ScreenControl.%s: no node at \"%s\"\n", node()->path().c_str(), field,
+                     p.c_str());
+    }
+  };
+  each(hide, "hide", false);
+  each(show, "show", true);
   if (!command.empty() && !run(command, argument))
     std::fprintf(stderr, "%s: command %s has nothing to act on\n", node()->path().c_str(), command.c_str());
 }

@@ -18,6 +18,7 @@
 #include "screens/InfoButton.h"
 #include "screens/LoadingScreen.h"
 #include "screens/NasaButton.h"
+#include "screens/ScreenControl.h"
 #include "screens/UniverseManager.h"
 #include "screens/WikipediaButton.h"
 #include "universe/SpaceObject.h"
@@ -274,6 +275,26 @@ TEST(ScreenControl, AnUnknownCommandInTheLayoutIsReportedWithItsNode) {
     EXPECT_NE(m.find("Broken"), std::string::npos) << m;
     EXPECT_NE(m.find("LaunchEverything"), std::string::npos) << m;
   }
+}
+
+TEST(ScreenControl, APanelPathThatLeadsNowhereIsReportedWithItsNode) {
+  Bench b;
+  SceneLoader loader;
+  auto root = loader.loadText(R"({"root": {"name": "Scene", "children": [{"name": "Canvas", "children": [
+                                  {"name": "Panel"},
+                                  {"name": "Go", "components": [{"type": "ScreenControl",
+                                   "hide": ["/Canvas/Panel"], "show": ["/Canvas/Pannel"]}]}]}]}})",
+                              "screens/typo.json");
+  Engine::get().setScene(std::move(root));
+  Node* canvas = Engine::get().root()->find("Canvas");
+  Node* panel = canvas->find("Panel");
+  ::testing::internal::CaptureStderr();
+  canvas->find("Go")->getComponent<ScreenControl>()->activate();
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(panel->activeSelf());  // the good path still works
+  EXPECT_NE(err.find("/Canvas/Go: ScreenControl.show: no node at \"/Canvas/Pannel\""), std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("hide"), std::string::npos) << err;
 }
 
 TEST(CreditsAnimation, RisesAndStartsAgainFromBelow) {
