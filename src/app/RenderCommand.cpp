@@ -95,8 +95,10 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
     throw UsageError("--alt/--az: expected degrees", a.help());
   o.dateSet = a.has("date");
   o.date = a.get("date");
-  if ((o.distanceSet || o.altSet || o.azSet) && !o.targetSet)
-    throw UsageError("--distance, --alt and --az need --target", a.help());
+  // The program's own screens start their clock at the wall-clock time, as
+  // the window does; a date is only meaningful for the view of one body.
+  if ((o.distanceSet || o.altSet || o.azSet || o.dateSet) && !o.targetSet)
+    throw UsageError("--distance, --alt, --az and --date need --target", a.help());
   if (o.targetSet && !o.scene.empty()) throw UsageError("--target and --scene exclude each other", a.help());
   return o;
 }

@@ -52,6 +52,11 @@ TEST(UniverseRenderTest, ChineseNamesAndDatesAreAccepted) {
   const Outcome badDate = runProgram("render --target Moon --date 2030-13-01 --out " + out);
   EXPECT_EQ(badDate.status, 2) << badDate.output;
   EXPECT_NE(badDate.output.find("--date"), std::string::npos) << badDate.output;
+  // Without a target the program's own screens run on the wall clock, so a
+  // date would be silently ignored: it is refused instead.
+  const Outcome dateAlone = runProgram("render --frames 1 --date 2030-01-01T00:00:00 --out " + out);
+  EXPECT_EQ(dateAlone.status, 2) << dateAlone.output;
+  EXPECT_NE(dateAlone.output.find("need --target"), std::string::npos) << dateAlone.output;
 }
 
 TEST(UniverseRenderTest, CloseNamesRankPrefixesAndSmallEdits) {
