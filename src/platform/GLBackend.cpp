@@ -11,12 +11,22 @@
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/Fonts.h"
 #include "platform/GlRenderer.h"
 #include "platform/Input.h"
 #include "platform/Platform.h"
+
+// Last: with the X11 video driver this brings in Xlib, whose macros (None,
+// Bool, Status...) must not reach the headers above.
+#include <SDL_syswm.h>
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <dlfcn.h>
+#define COSMO_X11_WINDOW_GUARD 1
+#endif
 
 // The widget layer, when it is linked in: its per-frame drawing, the texts it
 // may show (for the font atlas) and its texture look-up.
@@ -28,6 +38,67 @@ namespace {
 GLBackend::OverlayDrawer& overlayDrawer() {
   static auto* d = new GLBackend::OverlayDrawer;  // outlives the engine at exit
   return *d;
+}
+
+#if COSMO_X11_WINDOW_GUARD
+// A window can vanish under the program: a tool destroys it (xdotool
+// windowclose), the window manager crashes, a session ends. The next swap then
+// draws into a window that no longer exists, and Xlib's default answer to that
+// error is to end the process with status 1. While our window lives, errors
+// about it are taken as "the window is gone" and the program quits as if the
+// window had been closed; every other error still goes to the handler before.
+// Xlib is SDL's (loaded at run time), so it is looked up in the process rather
+// than linked.
+namespace x11guard {
+using SetHandler = XErrorHandler (*)(XErrorHandler);
+XErrorHandler previous = nullptr;
+SetHandler setHandler = nullptr;
+unsigned long watched = 0;  // our window's id, 0: none
+bool lost = false;
+
+int onError(Display* display, XErrorEvent* e) {
+  if (watched != 0 && e->resourceid == watched) {
+    lost = true;
+    return 0;
+  }
+  return previous ? previous(display, e) : 0;
+}
+
+// Returns the id of the window now watched (0: none). A newer window (a
+// backend replacing this one) takes the watch over.
+unsigned long watch(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return 0;
+  if (!setHandler) {
+    void* lib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+    if (!lib) return 0;
+    setHandler = reinterpret_cast<SetHandler>(dlsym(lib, "XSetErrorHandler"));
+    if (!setHandler) return 0;
+  }
+  const XErrorHandler before = setHandler(onError);
+  if (before != onError) previous = before;
+  lost = false;
+  watched = static_cast<unsigned long>(info.info.x11.window);
+  return watched;
+}
+
+// After the window and the display connection are gone.
+void unwatch(unsigned long id) {
+  if (id == 0 || id != watched) return;
+  watched = 0;
+  setHandler(previous);
+  previous = nullptr;
+}
+}  // namespace x11guard
+#endif
+
+bool windowLost() {
+#if COSMO_X11_WINDOW_GUARD
+  return x11guard::lost;
+#else
+  return false;
+#endif
 }
 }  // namespace
 
@@ -60,6 +131,9 @@ struct GLBackend::Impl {
   std::vector<ImWchar> ranges;
   std::unique_ptr<GlRenderer> renderer = std::make_unique<GlRenderer>();
   bool fingerAsMouse = false;
+  // Window events kept for the next frame (see pollEvents).
+  std::deque<SDL_Event> held;
+  unsigned long x11Window = 0;  // watched for being destroyed under us
 
   // The backend whose renderer serves the widgets' textures and whose font
   // the labels use (the newest one while an old one is still being replaced).
@@ -103,6 +177,9 @@ struct GLBackend::Impl {
     if (window) {
       SDL_DestroyWindow(window);
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
+#if COSMO_X11_WINDOW_GUARD
+      x11guard::unwatch(x11Window);
+#endif
     }
   }
 
@@ -224,6 +301,9 @@ struct GLBackend::Impl {
     }
     SDL_GL_MakeCurrent(window, sdlContext);
     SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
+#if COSMO_X11_WINDOW_GUARD
+    x11Window = x11guard::watch(window);
+#endif
     return true;
   }
 
@@ -366,22 +446,77 @@ bool mapKey(SDL_Keycode k, Key& out) {
 }
 }  // namespace
 
+namespace {
+// What one frame's events have already done to the buttons, keys and fingers.
+// A press and its release are two frames of the program, as they are for the
+// scripted input (a tap or click of one frame ends on the next): a quick click,
+// key stroke or tap whose events arrive between two frames would otherwise
+// begin and end within one frame, and readers that look at the phase of a
+// finger (Began, then Ended) or at a button being held would never see it.
+struct FrameEdges {
+  bool mouseDown = false, mouseUp = false;
+  std::vector<Key> keysDown, keysUp;
+  std::vector<SDL_FingerID> fingersDown, fingersUp;
+
+  template <class T>
+  static bool has(const std::vector<T>& v, T x) {
+    return std::find(v.begin(), v.end(), x) != v.end();
+  }
+  // True when `ev` would undo an edge of this frame: it waits for the next.
+  bool undoes(const SDL_Event& ev) const {
+    switch (ev.type) {
+      case SDL_MOUSEBUTTONDOWN:
+        return ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && mouseUp;
+      case SDL_MOUSEBUTTONUP:
+        return ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT && mouseDown;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        Key k;
+        if (ev.key.repeat || !mapKey(ev.key.keysym.sym, k)) return false;
+        return ev.type == SDL_KEYDOWN ? has(keysUp, k) : has(keysDown, k);
+      }
+      case SDL_FINGERDOWN:
+        return has(fingersUp, ev.tfinger.fingerId);
+      case SDL_FINGERUP:
+        return has(fingersDown, ev.tfinger.fingerId);
+      default:
+        return false;
+    }
+  }
+};
+}  // namespace
+
 bool GLBackend::pollEvents(Engine& engine) {
   Impl& m = *impl_;
   m.makeCurrent();
   bool open = true;
   if (m.window) {
-    int winW = 1, winH = 1;
-    SDL_GetWindowSize(m.window, &winW, &winH);
     // Window events come in window points; the engine works in drawable pixels.
-    const float sx = static_cast<float>(m.width) / static_cast<float>(std::max(1, winW));
-    const float sy = static_cast<float>(m.height) / static_cast<float>(std::max(1, winH));
     auto toEngine = [&](int x, int y) {
+      int winW = 1, winH = 1;
+      SDL_GetWindowSize(m.window, &winW, &winH);
+      const float sx = static_cast<float>(m.width) / static_cast<float>(std::max(1, winW));
+      const float sy = static_cast<float>(m.height) / static_cast<float>(std::max(1, winH));
       return Vector2(static_cast<float>(x) * sx, static_cast<float>(m.height) - static_cast<float>(y) * sy);
     };
     Input& in = engine.input();
+    FrameEdges edges;
     SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
+    // Events held back by the last frame come first, in their order.
+    auto next = [&m](SDL_Event& e) {
+      if (!m.held.empty()) {
+        e = m.held.front();
+        m.held.pop_front();
+        return true;
+      }
+      return SDL_PollEvent(&e) != 0;
+    };
+    while (next(ev)) {
+      if (edges.undoes(ev)) {
+        // This one and everything after it (still in SDL's queue) wait.
+        m.held.push_front(ev);
+        break;
+      }
       switch (ev.type) {
         case SDL_QUIT:
           open = false;
@@ -391,19 +526,25 @@ bool GLBackend::pollEvents(Engine& engine) {
             int w = 0, h = 0;
             m.drawableSize(w, h);
             std::string err;
-            if (w != m.width || h != m.height) m.makeTargets(w, h, err);
+            if ((w != m.width || h != m.height) && !m.makeTargets(w, h, err))
+              Platform::warnOnce("window-resize", "window resized to " + std::to_string(w) + "x" +
+                                                      std::to_string(h) + ": " + err);
           }
           break;
         case SDL_MOUSEMOTION:
           if (ev.motion.which != SDL_TOUCH_MOUSEID) in.mouseMove(toEngine(ev.motion.x, ev.motion.y));
           break;
         case SDL_MOUSEBUTTONDOWN:
-          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
             in.mousePress(toEngine(ev.button.x, ev.button.y));
+            edges.mouseDown = true;
+          }
           break;
         case SDL_MOUSEBUTTONUP:
-          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT)
+          if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
             in.mouseRelease(toEngine(ev.button.x, ev.button.y));
+            edges.mouseUp = true;
+          }
           break;
         case SDL_MOUSEWHEEL: {
           float y = static_cast<float>(ev.wheel.y);
@@ -415,10 +556,13 @@ bool GLBackend::pollEvents(Engine& engine) {
         case SDL_KEYUP: {
           Key k;
           if (ev.key.repeat || !mapKey(ev.key.keysym.sym, k)) break;
-          if (ev.type == SDL_KEYDOWN)
+          if (ev.type == SDL_KEYDOWN) {
             in.keyPress(k);
-          else
+            edges.keysDown.push_back(k);
+          } else {
             in.keyRelease(k);
+            edges.keysUp.push_back(k);
+          }
           break;
         }
         case SDL_FINGERDOWN:
@@ -428,18 +572,22 @@ bool GLBackend::pollEvents(Engine& engine) {
           const Vector2 p(ev.tfinger.x * static_cast<float>(m.width),
                           (1.0f - ev.tfinger.y) * static_cast<float>(m.height));
           const int id = static_cast<int>(ev.tfinger.fingerId & 0x7fffffff);
-          if (ev.type == SDL_FINGERDOWN)
+          if (ev.type == SDL_FINGERDOWN) {
             in.touchBegin(id, p);
-          else if (ev.type == SDL_FINGERMOTION)
+            edges.fingersDown.push_back(ev.tfinger.fingerId);
+          } else if (ev.type == SDL_FINGERMOTION) {
             in.touchMove(id, p);
-          else
+          } else {
             in.touchEnd(id, p);
+            edges.fingersUp.push_back(ev.tfinger.fingerId);
+          }
           break;
         }
         default:
           break;
       }
     }
+    if (windowLost()) open = false;
   }
   if (engine.screenWidth() != m.width || engine.screenHeight() != m.height)
     engine.setScreenSize(m.width, m.height);
@@ -485,7 +633,7 @@ void GLBackend::render(Engine& engine) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
     glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  if (m.window) {
+  if (m.window && !windowLost()) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
