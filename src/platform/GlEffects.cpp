@@ -5,6 +5,7 @@
 
 namespace GlEffectSources {
 namespace {
+using GlShaderChunks::kMeshVertex;
 // Value noise and fractal sums shared by the patterns.
 #define FX_NOISE                                                                                 \
   "float hash3(vec3 p) { return fract(sin(dot(p, vec3(127.1, 311.7, 74.7))) * 43758.5453); }\n"  \
@@ -21,29 +22,6 @@ namespace {
   "  for (int i = 0; i < 5; ++i) { s += a * vnoise(p); p = p * 2.03 + 17.0; a *= 0.5; }\n"       \
   "  return s;\n"                                                                                \
   "}\n"
-
-const char* kVertex = GLSL_HEADER R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uMV;
-uniform mat4 uP;
-uniform mat3 uNormalMat;
-out vec3 vPos;
-out vec3 vNormal;
-out vec3 vLocal;
-out vec2 vUv;
-out float vLogZ;
-void main() {
-  vec4 v = uMV * vec4(aPos, 1.0);
-  vPos = v.xyz;
-  vNormal = normalize(uNormalMat * aNormal);
-  vLocal = aPos;
-  vUv = aUv;
-  gl_Position = uP * v;
-  vLogZ = 1.0 + max(gl_Position.w, 0.0);
-}
-)";
 
 // Surfaces without a map: the pattern of the body's kind in the body's own
 // colour, seeded per body so that no two look alike. Albedo brightens the
@@ -205,8 +183,8 @@ void main() {
 }  // namespace
 
 GlShaders::Source get(const std::string& name) {
-  if (name == "planet") return {kVertex, kPlanetFragment};
-  if (name == "galaxy") return {kVertex, kGalaxyFragment};
+  if (name == "planet") return {kMeshVertex, kPlanetFragment};
+  if (name == "galaxy") return {kMeshVertex, kGalaxyFragment};
   return {};
 }
 }  // namespace GlEffectSources

@@ -25,3 +25,30 @@
   "  }\n"                                              \
   "  return sum;\n"                                    \
   "}\n"
+
+namespace GlShaderChunks {
+// Mesh vertex stage: camera-relative model-view (computed in double on the
+// CPU), projection, and the value the fragment turns into a log depth.
+inline constexpr const char* kMeshVertex = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMV;
+uniform mat4 uP;
+uniform mat3 uNormalMat;
+out vec3 vPos;     // view space
+out vec3 vNormal;  // view space
+out vec3 vLocal;   // object space
+out vec2 vUv;
+out float vLogZ;
+void main() {
+  vec4 v = uMV * vec4(aPos, 1.0);
+  vPos = v.xyz;
+  vNormal = normalize(uNormalMat * aNormal);
+  vLocal = aPos;
+  vUv = aUv;
+  gl_Position = uP * v;
+  vLogZ = 1.0 + max(gl_Position.w, 0.0);
+}
+)";
+}  // namespace GlShaderChunks
