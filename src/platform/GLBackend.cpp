@@ -280,6 +280,17 @@ struct GLBackend::Impl {
       error = std::string("cannot start SDL video: ") + SDL_GetError();
       return false;
     }
+    // With no display SDL falls back to its invisible drivers: the program
+    // would run with a window nobody can see or close. Those drivers are
+    // used only when asked for by name (SDL_VIDEODRIVER, as the tests do).
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+    if ((driver == "offscreen" || driver == "dummy") && !(asked && *asked)) {
+      error = "no display to show the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+              "\"cosmodrome render\" draws without one";
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

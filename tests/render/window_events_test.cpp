@@ -150,4 +150,22 @@ TEST_F(WindowEvents, QuitEndsTheRunAfterEventsHeldBack) {
   EXPECT_TRUE(e.quitRequested());
   EXPECT_TRUE(e.input().mouseButtonUp());
 }
+// With no display at all, SDL falls back to an invisible driver; the window
+// must not open there unseen (nobody could close it) unless that driver is
+// asked for by name.
+TEST(WindowWithoutDisplay, RefusesSdlsInvisibleFallback) {
+  for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) unsetenv(v);
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  const std::string fallback = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (fallback != "offscreen" && fallback != "dummy")
+    GTEST_SKIP() << "without a display SDL uses " << fallback << " here";
+  GLBackendOptions o;
+  o.width = kW;
+  o.height = kH;
+  std::string error;
+  auto b = GLBackend::create(o, error);
+  EXPECT_EQ(b, nullptr);
+  EXPECT_NE(error.find("no display"), std::string::npos) << error;
+}
 }  // namespace
