@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <vector>
 
 #include "app/Args.h"
@@ -119,8 +120,11 @@ int runRender(const RenderOptions& o) {
   const int fbW = backend->width(), fbH = backend->height();
   Engine& engine = Engine::reset(std::move(backend));
   engine.setScreenSize(fbW, fbH);
-  // Offscreen runs are reproducible: every frame advances the clock by 1/60 s.
+  // Offscreen runs are reproducible: every frame advances the clock by 1/60 s
+  // and the random numbers (menu planet, quotation) repeat. The window draws
+  // a new planet and quotation each time the program starts.
   if (!o.window) engine.useFixedTimeStep(1.0f / 60.0f);
+  else engine.seedRandom(std::random_device{}());
 
   if (o.targetSet) {
     if (!viewBuilder()) {
