@@ -105,6 +105,11 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
 }
 
 int runRender(const RenderOptions& o) {
+  // The events file is checked whole before anything opens, so a mistake in
+  // it costs no window and no scene load.
+  static ScriptedEvents script;  // lives as long as the engine's hook
+  if (!o.events.empty()) script = ScriptedEvents::parseFile(o.events);
+
   GLBackendOptions bo;
   bo.offscreen = !o.window;
   bo.width = o.width;
@@ -139,11 +144,7 @@ int runRender(const RenderOptions& o) {
     std::fprintf(stderr, "cosmodrome: this build has no scenes of its own; give one with --scene FILE\n");
     return 1;
   }
-  if (!o.events.empty()) {
-    static ScriptedEvents script;  // lives as long as the engine's hook
-    script = ScriptedEvents::parseFile(o.events);
-    script.install(engine);
-  }
+  if (!o.events.empty()) script.install(engine);
 
   using Clock = std::chrono::steady_clock;
   // The first frames load textures and build the font atlas; they are left
