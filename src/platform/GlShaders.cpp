@@ -63,9 +63,14 @@ float noise(vec3 p) {
 }
 void main() {
   vec3 d = normalize(vLocal);
-  float clouds = 0.55 * noise(d * 9.0) + 0.3 * noise(d * 23.0) + 0.15 * noise(d * 61.0);
   float b = d.y / 0.12;
-  float band = exp(-b * b) * (0.35 + 0.65 * clouds) * 0.22 * uBand;
+  // The band's glow is below 1e-6 beyond 3.5 widths: skip its noise there, the
+  // costliest part of a shader that covers the whole screen.
+  float band = 0.0;
+  if (abs(b) < 3.5) {
+    float clouds = 0.55 * noise(d * 9.0) + 0.3 * noise(d * 23.0) + 0.15 * noise(d * 61.0);
+    band = exp(-b * b) * (0.35 + 0.65 * clouds) * 0.22 * uBand;
+  }
   vec3 p = d * 260.0;
   vec3 cell = floor(p);
   float h = hash(cell);
