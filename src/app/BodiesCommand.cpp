@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Args.h"
+#include "app/BodyJson.h"
 #include "app/Cli.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -31,22 +32,15 @@ int runBodies(const std::vector<std::string>& argv) {
   if (args.has("json")) {
     nlohmann::json bodies = nlohmann::json::array();
     forEachBody([&bodies](SpaceObject* so) {
-      bodies.push_back({
-          {"name", so->englishName()},
-          {"display", so->displayName()},
-          {"type", toString(so->objectType)},
-          {"system", so->solarSystemIndex()},
-          {"star", so->starIndex()},
-          {"planet", so->planetIndex()},
-          {"moon", so->satelliteIndex()},
-          {"mass", static_cast<double>(so->mass)},
-          {"radius", static_cast<double>(so->radius)},
-          {"hillSphereRadius", so->hillSphereRadius},
-          {"realHillSphereRadius", so->realHillSphereRadius},
-          {"luminosity", static_cast<double>(so->luminosity)},
-          {"absoluteMagnitude", static_cast<double>(so->absoluteMagnitude)},
-          {"surfaceGravity", static_cast<double>(so->surfaceGravity)},
-      });
+      nlohmann::json b = bodyIdentityJson(so);
+      b["mass"] = static_cast<double>(so->mass);
+      b["radius"] = static_cast<double>(so->radius);
+      b["hillSphereRadius"] = so->hillSphereRadius;
+      b["realHillSphereRadius"] = so->realHillSphereRadius;
+      b["luminosity"] = static_cast<double>(so->luminosity);
+      b["absoluteMagnitude"] = static_cast<double>(so->absoluteMagnitude);
+      b["surfaceGravity"] = static_cast<double>(so->surfaceGravity);
+      bodies.push_back(std::move(b));
     });
     std::printf("%s\n", nlohmann::json{{"bodies", bodies}}.dump(1).c_str());
     return 0;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Args.h"
+#include "app/BodyJson.h"
 #include "app/Cli.h"
 #include "platform/Backend.h"
 #include "platform/Engine.h"
@@ -52,16 +53,9 @@ int runPositions(const std::vector<std::string>& argv) {
   forEachBody([&](SpaceObject* so) {
     const Vector3 p = so->node()->localPosition();
     if (json) {
-      bodies.push_back({
-          {"name", so->englishName()},
-          {"display", so->displayName()},
-          {"type", toString(so->objectType)},
-          {"system", so->solarSystemIndex()},
-          {"star", so->starIndex()},
-          {"planet", so->planetIndex()},
-          {"moon", so->satelliteIndex()},
-          {"position", {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)}},
-      });
+      nlohmann::json b = bodyIdentityJson(so);
+      b["position"] = {static_cast<double>(p.x), static_cast<double>(p.y), static_cast<double>(p.z)};
+      bodies.push_back(std::move(b));
     } else {
       std::printf("%-4d %-4d %-4d %-4d %-24s %16.9g %16.9g %16.9g\n", so->solarSystemIndex(), so->starIndex(),
                   so->planetIndex(), so->satelliteIndex(), so->englishName().c_str(), static_cast<double>(p.x),
