@@ -14,6 +14,7 @@
 #include "universe/SpaceObject.h"
 #include "universe/TimeManager.h"
 #include "universe/Universe.h"
+#include "universe/UniverseScene.h"
 
 std::unique_ptr<Node> buildUniverseViewScene(const UniverseViewOptions& options) {
   SceneLoader loader(options.dataDir);
@@ -50,34 +51,12 @@ std::unique_ptr<Node> assembleUniverseView(std::unique_ptr<Node> relativisticSpa
   return root;
 }
 
-void registerUniverseViewScene(Engine& engine) {
-  engine.registerScene(1, [] { return buildUniverseViewScene(); });
-}
-
 // ---------------------------------------------------------------- names
 
 namespace {
 std::string lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
-}
-
-template <class F>
-void forEachBody(F f) {
-  for (SolarSystem& system : Universe::solarSystems) {
-    f(system.barycenter);
-    for (Star& star : system.stars) {
-      f(star.starComponent);
-      for (Planet& planet : star.planets) {
-        f(planet.planetObjectComponent);
-        for (Satellite& s : planet.satellites) f(s.satelliteObjectComponent);
-      }
-    }
-    for (Planet& planet : system.planets) {
-      f(planet.planetObjectComponent);
-      for (Satellite& s : planet.satellites) f(s.satelliteObjectComponent);
-    }
-  }
 }
 
 // Levenshtein distance over bytes (Chinese names compare per UTF-8 byte,

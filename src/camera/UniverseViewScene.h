@@ -34,8 +34,6 @@ std::unique_ptr<Node> buildUniverseViewScene(const UniverseViewOptions& options 
 // The same around an already built relativistic-space tree (tests, tools).
 std::unique_ptr<Node> assembleUniverseView(std::unique_ptr<Node> relativisticSpace,
                                            const UniverseViewOptions& options = {});
-// Registers the default universe view as scene 1.
-void registerUniverseViewScene(Engine& engine);
 
 // A loaded body by its English name (any case) or its Chinese name; nullptr when none.
 SpaceObject* findBodyByName(const std::string& name);
