@@ -48,14 +48,6 @@ Color Gradient::evaluate(float t) const {
   return c;
 }
 
-namespace {
-bool readEnabled(FieldReader& r, Component& c) {
-  bool e = true;
-  if (r.read("enabled", e)) c.setEnabled(e);
-  return e;
-}
-}  // namespace
-
 // ---------------------------------------------------------------- Thruster
 
 void Thruster::setThrottle(float t) { throttle_ = std::clamp(std::isfinite(t) ? t : 0.0f, 0.0f, 1.0f); }
@@ -66,7 +58,7 @@ void Thruster::read(FieldReader& r) {
   r.read("radius", radius);
   float t = throttle_;
   if (r.read("throttle", t)) setThrottle(t);
-  readEnabled(r, *this);
+  r.readEnabled(*this);
 }
 
 // ---------------------------------------------------------------- Starfield
@@ -135,7 +127,7 @@ void Starfield::read(FieldReader& r) {
     if (sd < 0 || sd > 0xffffffffLL) r.fail("seed", "expected 0..4294967295");
     seed = static_cast<uint32_t>(sd);
   }
-  readEnabled(r, *this);
+  r.readEnabled(*this);
   if (count < 0 || count > 1000000) r.fail("count", "expected 0..1000000");
   rebuild();
 }
@@ -146,14 +138,14 @@ void Cloudsphere::read(FieldReader& r) {
   r.read("radius", radius);
   r.read("color", color);
   r.readAssetPath("texture", texture);
-  readEnabled(r, *this);
+  r.readEnabled(*this);
 }
 
 void Atmosphere::read(FieldReader& r) {
   r.read("height", height);
   r.read("brightness", brightness);
   r.read("color", color);
-  readEnabled(r, *this);
+  r.readEnabled(*this);
 }
 
 void Ring::rebuild() {
@@ -168,7 +160,7 @@ void Ring::read(FieldReader& r) {
   r.read("segments", segments);
   r.read("color", color);
   r.readAssetPath("texture", texture);
-  readEnabled(r, *this);
+  r.readEnabled(*this);
   if (!(innerRadius >= 0 && outerRadius > innerRadius))
     r.fail("outerRadius", "expected 0 <= innerRadius < outerRadius");
   rebuild();
@@ -202,7 +194,7 @@ void RingShadow::read(FieldReader& r) {
   r.read("outerRadius", outerRadius);
   if (innerRadius < 0 || outerRadius < 0 || (outerRadius > 0 && outerRadius < innerRadius))
     r.fail("outerRadius", "expected 0 <= innerRadius <= outerRadius");
-  readEnabled(r, *this);
+  r.readEnabled(*this);
   if (!(planetRadius > 0)) r.fail("planetRadius", "expected a radius > 0");
 }
 
@@ -210,11 +202,11 @@ void Prominence::read(FieldReader& r) {
   r.read("color", color);
   r.read("brightness", brightness);
   r.read("size", size);
-  readEnabled(r, *this);
+  r.readEnabled(*this);
 }
 
 void Corona::read(FieldReader& r) {
   r.read("color", color);
   r.read("size", size);
-  readEnabled(r, *this);
+  r.readEnabled(*this);
 }

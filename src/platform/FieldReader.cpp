@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/Assets.h"
+#include "platform/Component.h"
 
 using nlohmann::json;
 
@@ -200,4 +201,11 @@ void FieldReader::checkAllRead() const {
     if (std::find(seen_.begin(), seen_.end(), it.key()) == seen_.end())
       fail(it.key().c_str(), "unknown field");
   }
+}
+
+bool FieldReader::readEnabled(Component& c) {
+  bool e = true;
+  const bool present = read("enabled", e);
+  if (present) c.setEnabled(e);
+  return present;
 }

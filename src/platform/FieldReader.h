@@ -9,6 +9,7 @@
 
 #include "platform/Math.h"
 
+class Component;
 class Node;
 
 // Thrown by the scene loader; what() is the complete one-line message.
@@ -47,6 +48,9 @@ class FieldReader {
   bool readAssetPath(const char* field, std::string& out);
   // Reference to another node by path relative to the scene root ("/A/B").
   bool readNodePath(const char* field, std::string& out) { return read(field, out); }
+
+  // The "enabled" flag every component may carry in a scene file.
+  bool readEnabled(Component& c);
 
   bool has(const char* field) const;
   const nlohmann::json& raw() const { return fields_; }

@@ -148,15 +148,13 @@ void Light::read(FieldReader& r) {
   r.read("color", color);
   r.read("range", range);
   r.read("intensity", intensity);
-  bool e = true;
-  if (r.read("enabled", e)) setEnabled(e);
+  r.readEnabled(*this);
 }
 
 void LensFlare::read(FieldReader& r) {
   r.read("color", color);
   r.read("brightness", brightness);
-  bool e = true;
-  if (r.read("enabled", e)) setEnabled(e);
+  r.readEnabled(*this);
 }
 
 // ---------------------------------------------------------------- SphereCollider
@@ -202,8 +200,7 @@ bool SphereCollider::raycastAll(const Node* root, const Vector3& origin, const V
 void SphereCollider::read(FieldReader& r) {
   r.read("radius", radius);
   r.read("center", center);
-  bool e = true;
-  if (r.read("enabled", e)) setEnabled(e);
+  r.readEnabled(*this);
   if (!(radius >= 0)) r.fail("radius", "expected a radius >= 0");
 }
 
@@ -253,8 +250,7 @@ void MeshRenderer::read(FieldReader& r) {
   r.read("castShadows", castShadows);
   r.read("innerRadius", innerRadius);
   r.read("segments", segments);
-  bool e = true;
-  if (r.read("enabled", e)) setEnabled(e);
+  r.readEnabled(*this);
   if (segments < 3 || segments > 1024) r.fail("segments", "expected 3..1024");
   if (!(innerRadius >= 0 && innerRadius < 1)) r.fail("innerRadius", "expected 0 <= innerRadius < 1");
 }
@@ -267,8 +263,7 @@ void Sprite::read(FieldReader& r) {
   r.read("scale", scale);
   r.read("rotation", rotation);
   r.read("additive", additive);
-  bool e = true;
-  if (r.read("enabled", e)) setEnabled(e);
+  r.readEnabled(*this);
 }
 
 float TextLabel::worldLineHeight() const {
@@ -283,8 +278,7 @@ void TextLabel::read(FieldReader& r) {
   r.readEnum("anchor", anchor,
              {"UpperLeft", "UpperCenter", "UpperRight", "MiddleLeft", "MiddleCenter", "MiddleRight",
               "LowerLeft", "LowerCenter", "LowerRight"});
-  bool e = true;
-  if (r.read("enabled", e)) setEnabled(e);
+  r.readEnabled(*this);
   if (fontSize <= 0 || fontSize > 1000) r.fail("fontSize", "expected 1..1000");
 }
 
