@@ -159,6 +159,26 @@ void GlRenderer::setLights(GlProgram& p, const Frame& f, const Vector3& worldPos
   glUniform3f(p.loc("uAmbient"), 0.02f, 0.02f, 0.025f);
 }
 
+GlRenderer::Frame GlRenderer::lightsOf(const Frame& f, const std::vector<Light*>& only) const {
+  if (only.empty()) return f;
+  Frame out = f;
+  out.lights.clear();
+  for (const LightInfo& l : f.lights)
+    if (std::find(only.begin(), only.end(), l.light) != only.end()) out.lights.push_back(l);
+  return out;
+}
+
+void GlRenderer::drawOuterShell() {
+  // Outward faces wind clockwise on screen with the left-handed view: keep the
+  // near half of the shell (the part beyond the limb is the halo).
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+  drawMesh(mesh(MeshShape::Sphere, 64, 0));
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
+}
+
 void GlRenderer::quad(std::vector<BbVertex>& out, const Vector3& c, float hx, float hy, float rotDeg,
                       const Color& color, float style, float inner) const {
   const float a = glm::radians(rotDeg), ca = std::cos(a), sa = std::sin(a);
@@ -509,25 +529,14 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glUniform1f(atmosphere_.loc("uBrightness"), at->brightness);
         bool selfLit = false;
         if (!at->lights.empty()) {
-          Frame only = f;
-          only.lights.clear();
-          for (const LightInfo& l : f.lights)
-            if (std::find(at->lights.begin(), at->lights.end(), l.light) != at->lights.end()) only.lights.push_back(l);
-          setLights(atmosphere_, only, pos);
+          setLights(atmosphere_, lightsOf(f, at->lights), pos);
         } else {
           setLights(atmosphere_, f, pos);
           selfLit = f.lights.empty();
         }
         glUniform1i(atmosphere_.loc("uSelfLit"), selfLit);
         glBlendFunc(GL_ONE, GL_ONE);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        // Outward faces wind clockwise on screen with the left-handed view:
-        // keep the near half of the shell (the part beyond the limb is the halo).
-        glFrontFace(GL_CW);
-        drawMesh(mesh(MeshShape::Sphere, 64, 0));
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        drawOuterShell();
       });
     } else if (auto* cl = dynamic_cast<Cloudsphere*>(c)) {
       const Vector3 pos = n->position();
@@ -549,20 +558,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         }
         glUniform1f(clouds_.loc("uGradLow"), lo >= hi ? 0.0f : lo);
         glUniform1f(clouds_.loc("uGradHigh"), hi);
-        Frame only = f;
-        if (!cl->lights.empty()) {
-          only.lights.clear();
-          for (const LightInfo& l : f.lights)
-            if (std::find(cl->lights.begin(), cl->lights.end(), l.light) != cl->lights.end()) only.lights.push_back(l);
-        }
-        setLights(clouds_, only, pos);
+        setLights(clouds_, lightsOf(f, cl->lights), pos);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);  // outward faces only (see the atmosphere)
-        drawMesh(mesh(MeshShape::Sphere, 64, 0));
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        drawOuterShell();
       });
     } else if (auto* rg = dynamic_cast<Ring*>(c)) {
       const Vector3 pos = n->position();
@@ -616,12 +614,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glUniform1f(ringShadow_.loc("uOpacity"), rs->opacity);
         setLights(ringShadow_, f, pos);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CW);
-        drawMesh(mesh(MeshShape::Sphere, 64, 0));
-        glDisable(GL_CULL_FACE);
-        glFrontFace(GL_CCW);
+        drawOuterShell();
       });
     } else if (auto* co = dynamic_cast<Corona*>(c)) {
       const Vector3 pos = n->position();

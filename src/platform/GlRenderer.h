@@ -82,6 +82,10 @@ class GlRenderer {
   void drawMesh(const GpuMesh& m);
   void drawCamera(Engine& engine, Camera& cam, int width, int height);
   void setLights(GlProgram& p, const Frame& f, const Vector3& worldPos);
+  // Lights of `f` limited to `only` (all of them when `only` is empty).
+  Frame lightsOf(const Frame& f, const std::vector<Light*>& only) const;
+  // The near half of a unit sphere (outward faces), as shells around a body draw.
+  void drawOuterShell();
   void drawLines(const Frame& f);
   void uploadLine(VectorLine* line, GpuLine& g);
   void drawBillboards(const Frame& f, const std::vector<BbVertex>& v, GLuint tex, bool additive);
