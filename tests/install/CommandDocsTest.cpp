@@ -18,6 +18,7 @@
 #include "app/Args.h"
 #include "app/Cli.h"
 #include "app/CommandDocs.h"
+#include "support/RunProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -47,12 +48,7 @@ std::string bash(const std::string& script) {
     std::ofstream out(file);
     out << script;
   }
-  std::string text;
-  FILE* p = popen(("bash " + file.string() + " 2>&1").c_str(), "r");
-  char buf[4096];
-  size_t n;
-  while (p && (n = fread(buf, 1, sizeof buf, p)) > 0) text.append(buf, n);
-  if (p) pclose(p);
+  const std::string text = runShell("bash " + file.string()).out;
   fs::remove(file);
   return text;
 }

@@ -6,7 +6,6 @@
 // GCC 12 reports a false overlap in "literal" + std::string chains (PR105329).
 #pragma GCC diagnostic ignored "-Wrestrict"
 
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -14,25 +13,13 @@
 #include <fstream>
 #include <string>
 
+#include "support/RunProgram.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct Shell {
-  int status = -1;
-  std::string out;
-};
-
-Shell sh(const std::string& cmd) {
-  Shell r;
-  FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-  if (!p) return r;
-  char buf[4096];
-  size_t n;
-  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-  const int st = pclose(p);
-  r.status = WIFEXITED(st) ? WEXITSTATUS(st) : -1;
-  return r;
-}
+using Shell = CommandRun;
+Shell sh(const std::string& cmd) { return runShell(cmd); }
 
 std::string slurp(const fs::path& p) {
   std::ifstream in(p, std::ios::binary);
