@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <cmath>
 #include <cstdio>
 #include <random>
@@ -17,6 +18,7 @@
 #include "platform/gl/GLBackend.h"
 #include "platform/core/SceneLoader.h"
 #include "platform/core/ScriptedEvents.h"
+#include "universe/DateTime.h"
 
 namespace {
 std::function<int(const RenderOptions&)>& viewBuilder() {
@@ -51,7 +53,9 @@ Args makeArgs(const std::string& command) {
       .option("distance", "M", "camera distance from the target, metres")
       .option("alt", "DEG", "camera elevation above the target's orbital plane, degrees")
       .option("az", "DEG", "camera azimuth around the target, degrees (without --alt and --az: from the day side, 30 degrees off the star)")
-      .option("date", "ISO", "simulated date, e.g. 2030-01-01T00:00:00");
+      .option("date", "ISO", render ? "simulated date, e.g. 2030-01-01T00:00:00 (the view of --target, or the "
+                                        "program's screens: their clock starts there)"
+                                      : "simulated date, e.g. 2030-01-01T00:00:00 (with --target)");
   if (render)
     a.option("craft", "TYPE", "one assembled craft: STS, FalconHeavy, ..., a satellite (ISS, ...) or pad")
         .flag("free-flight", "with --craft: the free-flight assembly")
@@ -165,8 +169,9 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   o.az = std::fmod(a.getDouble("az", 0), 360.0);
   o.dateSet = a.has("date");
   o.date = a.get("date");
-  // The program's own screens start their clock at the wall-clock time, as
-  // the window does; a date is only meaningful for the view of one body.
+  // The window's clock is the wall clock. Offscreen, a date starts the
+  // program's own screens there too, so that a scripted session sees the
+  // same sky on every run (the bodies a tap picks depend on it).
   if (!o.window && a.has("follow-launch")) {
     // The plan's flags go to the planner as they are; the view follows the
     // craft instead of a body (its distance and angles are the camera's).
@@ -186,8 +191,10 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   if (o.satellites && !o.targetSet) throw UsageError("--satellites needs --target", a.help());
   o.timeScaleSet = a.has("time-scale");
   o.timeScale = std::llround(a.getDouble("time-scale", 1, 1, 100000000));
-  if ((o.distanceSet || o.altSet || o.azSet || o.dateSet || o.timeScaleSet) && !o.targetSet)
-    throw UsageError("--distance, --alt, --az, --date and --time-scale need --target", a.help());
+  if ((o.distanceSet || o.altSet || o.azSet || o.timeScaleSet) && !o.targetSet)
+    throw UsageError("--distance, --alt, --az and --time-scale need --target", a.help());
+  if (o.dateSet && !o.targetSet && (o.window || !o.scene.empty() || a.has("craft")))
+    throw UsageError("--date needs --target or the program's own screens offscreen", a.help());
   o.outDir = a.get("out-dir");
   if (a.has("out-dir") && o.outDir.empty()) throw UsageError("--out-dir: expected a folder", a.help());
   o.video = a.get("video");
@@ -223,6 +230,17 @@ int runRender(const RenderOptions& o) {
   // it costs no window and no scene load.
   static ScriptedEvents script;  // lives as long as the engine's hook
   if (!o.events.empty()) script = ScriptedEvents::parseFile(o.events);
+  // The date of the program's own screens, checked before anything opens
+  // (the view of one body reads its own).
+  std::optional<DateTime> startDate;
+  if (o.dateSet && !o.targetSet) {
+    const DateTime::ParseResult parsed = DateTime::parseIso(o.date);
+    if (!parsed) {
+      std::fprintf(stderr, "cosmodrome: --date: %s\n", parsed.error.c_str());
+      return 2;
+    }
+    startDate = *parsed.value;
+  }
 
   // Frames and video are checked before anything opens as well: a folder
   // that cannot be made or a missing ffmpeg costs no rendering.
@@ -256,6 +274,7 @@ int runRender(const RenderOptions& o) {
   // a new planet and quotation each time the program starts.
   if (!o.window) engine.useFixedTimeStep(1.0f / 60.0f);
   else engine.seedRandom(std::random_device{}());
+  if (startDate) engine.setFixedClock(startDate->ticks);
 
   if (!o.craft.empty()) {
     if (!craftBuilder()) {

@@ -52,11 +52,16 @@ TEST(UniverseRenderTest, ChineseNamesAndDatesAreAccepted) {
   const Outcome badDate = runProgram("render --target Moon --date 2030-13-01 --out " + out);
   EXPECT_EQ(badDate.status, 2) << badDate.output;
   EXPECT_NE(badDate.output.find("--date"), std::string::npos) << badDate.output;
-  // Without a target the program's own screens run on the wall clock, so a
-  // date would be silently ignored: it is refused instead.
-  const Outcome dateAlone = runProgram("render --frames 1 --date 2030-01-01T00:00:00 --out " + out);
-  EXPECT_EQ(dateAlone.status, 2) << dateAlone.output;
-  EXPECT_NE(dateAlone.output.find("need --target"), std::string::npos) << dateAlone.output;
+  // Without a target the program's own screens start their clock at the
+  // date; where it would be silently ignored (a scene file) it is refused.
+  const Outcome screens = runProgram("render --frames 1 --date 2030-01-01T00:00:00 --out " + out);
+  EXPECT_EQ(screens.status, 0) << screens.output;
+  const Outcome badScreensDate = runProgram("render --frames 1 --date 2030-02-30 --out " + out);
+  EXPECT_EQ(badScreensDate.status, 2) << badScreensDate.output;
+  EXPECT_NE(badScreensDate.output.find("--date"), std::string::npos) << badScreensDate.output;
+  const Outcome withScene = runProgram("render --scene demo --date 2030-01-01T00:00:00 --out " + out);
+  EXPECT_EQ(withScene.status, 2) << withScene.output;
+  EXPECT_NE(withScene.output.find("--date needs --target"), std::string::npos) << withScene.output;
 }
 
 TEST(UniverseRenderTest, CloseNamesRankPrefixesAndSmallEdits) {

@@ -249,6 +249,12 @@ void Engine::useFixedTimeStep(float seconds) {
   lastFrameTicks_ = virtualTicks_;
 }
 
+void Engine::setFixedClock(int64_t utcTicks) {
+  if (!fixedStep_) return;
+  virtualTicks_ = utcTicks;
+  lastFrameTicks_ = virtualTicks_;
+}
+
 void Engine::useRealTime() {
   fixedStep_ = false;
   lastFrameTicks_ = utcNowTicks();

@@ -89,6 +89,9 @@ class Engine {
   // ---- time source. Real: the system clock. Fixed: each frame advances the
   // wall clock by exactly fixedDelta seconds (scripted, reproducible runs).
   void useFixedTimeStep(float seconds);
+  // With a fixed step: the wall clock reads `utcTicks` now and runs on from
+  // there, so a scripted run sees the same date each time.
+  void setFixedClock(int64_t utcTicks);
   void useRealTime();
   // Wall-clock UTC now, in 100 ns ticks since 0001-01-01 00:00:00.
   int64_t utcNowTicks() const;
