@@ -242,8 +242,18 @@ void SpaceCamera::drag(Vector2 position) {
 }
 
 void SpaceCamera::checkTouchInput() {
-  if (Globals.movingSlider || Globals.pressingButton || !Globals.mainScreenView) return;
   Input& in = Engine::get().input();
+  if (Globals.movingSlider || Globals.pressingButton || !Globals.mainScreenView) {
+    // A press that a button, the slider or another screen took belongs to
+    // them up to its release: a button lets go in the event pass of the
+    // release frame, before the camera runs, and its release must not come
+    // through as a tap on the view (which would pick the body nearest the
+    // button, or zoom in on the target).
+    if (in.mouseButtonDown() || in.mouseButton()) pressOnInterface = true;
+    for (int i = 0; i < in.touchCount(); ++i)
+      if (in.getTouch(i).phase == TouchPhase::Began) pressOnInterface = true;
+    return;
+  }
   const int64_t t = now();
 
   if (in.touchCount() == 1) {

@@ -228,6 +228,33 @@ TEST_F(SpaceCameraTest, InputIsIgnoredWhileTheInterfaceOwnsIt) {
   }
 }
 
+// A button holds pressingButton from its press until its release, and lets
+// go in the event pass of the release frame, before the camera runs. A tap on
+// the view a moment earlier (choosing a craft's target, say) must not turn
+// that release into a second tap: it would pick the body under the button.
+TEST_F(SpaceCameraTest, AButtonsReleaseShortlyAfterATapIsNoTap) {
+  for (const bool touch : {false, true}) {
+    aim("Earth", 2.0e9);
+    const Vector2 moon = screenOf(body("Moon"));
+    Globals.timeClickTicks = Globals.newTime;  // the view was pressed a moment ago
+    next([=](Input& in) {
+      Globals.pressingButton = true;  // as the button's onPress does
+      if (touch) in.touchBegin(0, moon); else in.mousePress(moon);
+    });
+    frames(1);
+    next([=](Input& in) {
+      Globals.pressingButton = false;  // as its onRelease does
+      if (touch) in.touchEnd(0, moon); else in.mouseRelease(moon);
+    });
+    frames(1);
+    EXPECT_EQ(cam().targetComponent, Universe::earth) << (touch ? "touch" : "mouse");
+    EXPECT_FALSE(Globals.movingCamera) << (touch ? "touch" : "mouse");
+    // The next press on the view is the view's again.
+    tap(moon);
+    EXPECT_EQ(cam().targetComponent, body("Moon")) << (touch ? "touch" : "mouse");
+  }
+}
+
 TEST_F(SpaceCameraTest, PressesThatBeginOnAPanelBelongToThePanel) {
   aim("Earth", 2.0e9);
   const Vector2 moon = screenOf(body("Moon"));
