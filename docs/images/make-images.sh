@@ -20,6 +20,14 @@ out=docs/images
 # The mission design screen (Earth to Mars) and a lift-off followed by the camera.
 "$bin" render --frames 125 --events docs/events/design-mars.json --out "$out/mission-design.png"
 "$bin" render --follow-launch --from Earth --to Mars --at 30 --frames 3 --out "$out/launch-liftoff.png"
+# Free flights, played on a fixed date (the taps on bodies depend on the sky): the path line
+# after the prograde burn, the orbit about the Moon, and a Bussard ramjet at 0.9 c.
+"$bin" render --date 2030-01-01T00:00:00 --frames 350 --events docs/events/free-flight-moon.json \
+  --out "$out/free-flight-path.png"
+"$bin" render --date 2030-01-01T00:00:00 --frames 1425 --events docs/events/free-flight-moon.json \
+  --out "$out/free-flight-moon-orbit.png"
+"$bin" render --date 2030-01-01T00:00:00 --frames 700 --events docs/events/free-flight-near-light.json \
+  --out "$out/free-flight-0.9c.png"
 # The Earth-Mars porkchop map.
 "$bin" porkchop --from Earth --to Mars --depart 2026-01-01..2029-12-31 --tof 100..450 --grid 300 \
   --out "$out/porkchop-earth-mars.png"
