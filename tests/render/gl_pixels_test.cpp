@@ -274,6 +274,18 @@ TEST_F(GlPixels, ReplacingTheBackendKeepsDrawing) {
             5);
 }
 
+// Programs are built when first drawn with, so a view never compiles most of
+// them: every variant must still compile and link on this driver.
+TEST_F(GlPixels, EveryShaderProgramBuilds) {
+  std::string error;
+  EXPECT_TRUE(gl->buildPrograms(error)) << error;
+  // Built ahead of their first use, they draw as before.
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  ball("ball", {0, 0, 5}, 1, Colors::red);
+  frames(2);
+  EXPECT_GT(at(cam->worldToScreenPoint({0, 0, 5})).r, 200);
+}
+
 TEST_F(GlPixels, RingShadowDarkensTheLitSideWhereTheLightCrossesTheRing) {
   Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
   cam->node()->setPosition({0, 0, -10});

@@ -1,6 +1,10 @@
 #include "platform/gl/GLBackend.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
@@ -10,6 +14,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <deque>
 #include <vector>
@@ -112,6 +117,33 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   stbi_flip_vertically_on_write(0);
   return ok != 0;
 }
+
+namespace {
+// A whole file mapped read-only; unmapped when it goes. `data` is null when
+// the file cannot be opened or mapped.
+struct MappedFile {
+  void* data = nullptr;
+  size_t size = 0;
+  explicit MappedFile(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+      void* p = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+      if (p != MAP_FAILED) {
+        data = p;
+        size = static_cast<size_t>(st.st_size);
+      }
+    }
+    ::close(fd);
+  }
+  ~MappedFile() {
+    if (data) ::munmap(data, size);
+  }
+  MappedFile(const MappedFile&) = delete;
+  MappedFile& operator=(const MappedFile&) = delete;
+};
+}  // namespace
 
 struct GLBackend::Impl {
   GLBackendOptions opt;
@@ -350,10 +382,16 @@ struct GLBackend::Impl {
     cfg.PixelSnapH = true;
     const std::string file = Fonts::fontFile();
     ImFont* f = nullptr;
-    if (FILE* probe = std::fopen(file.c_str(), "rb")) {
-      std::fclose(probe);
-      f = io.Fonts->AddFontFromFileTTF(file.c_str(), Fonts::kAtlasPixelSize, &cfg, ranges.data());
-    }
+    // The CJK font file is about 19 MB, of which the atlas needs a few
+    // thousand glyphs. It is mapped rather than read, for the build only: just
+    // the pages the glyph rasteriser touches become resident, and they are
+    // released as soon as the atlas is made (a later rebuild maps it again).
+    // (The atlas copies data it does not own, so it is handed the mapping as
+    // its own and let go of it before it could free it.)
+    MappedFile ttf(file);
+    if (ttf.data && ttf.size <= static_cast<size_t>(INT32_MAX))
+      f = io.Fonts->AddFontFromMemoryTTF(ttf.data, static_cast<int>(ttf.size), Fonts::kAtlasPixelSize, &cfg,
+                                         ranges.data());
     if (!f) {
       Platform::warnOnce("font", file + ": cannot load the font; Chinese texts will not show");
       ImFontConfig def;
@@ -361,6 +399,11 @@ struct GLBackend::Impl {
       f = io.Fonts->AddFontDefault(&def);
     }
     io.Fonts->Build();
+    // Nothing reads the font file after the build, and the mapping goes
+    // with `ttf`: the atlas keeps no pointer into it.
+    for (ImFontConfig& c : io.Fonts->ConfigData)
+      if (c.FontData == ttf.data) c.FontData = nullptr;
+    io.Fonts->ClearInputData();
     font = f;
     Fonts::setFont(f);
     Fonts::atlasBuilt();
@@ -440,6 +483,11 @@ std::string GLBackend::glInfo() const {
   const auto* r = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* v = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   return std::string(r ? r : "?") + ", OpenGL " + (v ? v : "?");
+}
+
+bool GLBackend::buildPrograms(std::string& error) {
+  impl_->makeCurrent();
+  return impl_->renderer->buildPrograms(error);
 }
 
 namespace {

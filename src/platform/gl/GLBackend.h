@@ -43,6 +43,10 @@ class GLBackend : public Backend {
   bool readPixels(std::vector<unsigned char>& rgba) const;
   // Renderer and version strings of the GL context.
   std::string glInfo() const;
+  // Compiles and links every shader program now; they are otherwise built
+  // when first drawn with. False with the compiler's log of the first that
+  // fails.
+  bool buildPrograms(std::string& error);
 
   // Drawn each frame after the 3D pass and the labels, inside the ImGui
   // frame (the widget layer registers itself here).

@@ -240,11 +240,20 @@ bool GlEffects::isGalaxy(const Material& m) {
 }
 
 bool GlEffects::init(std::string& error) {
-  // One rocky planet variant up front, so that a broken surface program is
-  // reported when the renderer starts rather than on the first planet drawn.
-  return planet(0, false, false, Stage::Live, error) != nullptr &&
-         planet(0, false, false, Stage::Bake, error) != nullptr &&
-         planet(0, false, false, Stage::Baked, error) != nullptr && galaxy_.build("galaxy", error);
+  // Nothing is compiled up front: the surface variants are built for the
+  // bodies that need them, the galaxy when it is first drawn.
+  (void)error;
+  galaxy_.prepare("galaxy");
+  return true;
+}
+
+bool GlEffects::buildPrograms(std::string& error) {
+  for (int style = 0; style <= 4; ++style)
+    for (bool mapped : {false, true})
+      for (bool hot : {false, true})
+        for (Stage stage : {Stage::Live, Stage::Bake, Stage::Baked})
+          if (!planet(style, mapped, hot, stage, error)) return false;
+  return galaxy_.ensureBuilt(error);
 }
 
 int GlEffects::styleOf(const Material& m) {

@@ -28,6 +28,9 @@ class GlEffects {
   static constexpr float kGalaxyDisc = 2;
 
   bool init(std::string& error);
+  // Builds every surface variant and the galaxy now (each is otherwise built
+  // when a body first needs it); false with the first failure's log.
+  bool buildPrograms(std::string& error);
   // The program that draws this material, or null when it is not an effect
   // (or its program does not build: warned once, drawn plain).
   // `baked`: the surface is read from the body's map (see surfaceMap, bound

@@ -147,7 +147,9 @@ GlModels::~GlModels() {
 }
 
 bool GlModels::init(std::string& error) {
-  if (!model_.build("model", error) || !flame_.build("flame", error)) return false;
+  (void)error;
+  model_.prepare("model");
+  flame_.prepare("flame");
   // The flame envelope: full width just past the nozzle, a slight bulge as
   // the gas expands, then a long taper.
   ShapePart p;

@@ -25,6 +25,8 @@ class GlModels {
   GlModels(const GlModels&) = delete;
   GlModels& operator=(const GlModels&) = delete;
   bool init(std::string& error);
+  // Builds the programs now (they are otherwise built when first drawn).
+  bool buildPrograms(std::string& error) { return model_.ensureBuilt(error) && flame_.ensureBuilt(error); }
 
   GlProgram& modelProgram() { return model_; }
   GlProgram& flameProgram() { return flame_; }

@@ -76,8 +76,11 @@ bool GlRenderer::init(std::string& error) {
                {&ring_, "ring"},       {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"},
                {&skyBaked_, "sky", "#define BAKED\n"}, {&skyBake_, "sky-bake", "#define BAKE\n"}};
-  for (auto& p : progs)
-    if (!p.p->build(p.name, error, p.defines)) return false;
+  // Built when first drawn with (see GlProgram::prepare); buildPrograms()
+  // builds them all at once.
+  for (auto& p : progs) p.p->prepare(p.name, p.defines);
+  programs_.clear();
+  for (auto& p : progs) programs_.push_back(p.p);
   if (!effects_.init(error)) return false;
   if (!models_.init(error)) return false;
   glGenVertexArrays(1, &bbVao_);
@@ -96,6 +99,12 @@ bool GlRenderer::init(std::string& error) {
   glBindVertexArray(0);
   ready_ = true;
   return true;
+}
+
+bool GlRenderer::buildPrograms(std::string& error) {
+  for (GlProgram* p : programs_)
+    if (!p->ensureBuilt(error)) return false;
+  return effects_.buildPrograms(error) && models_.buildPrograms(error);
 }
 
 GlRenderer::GpuMesh& GlRenderer::mesh(MeshShape shape, int segments, float inner) {

@@ -42,6 +42,9 @@ class GlRenderer {
   GlRenderer();
   ~GlRenderer();
   bool init(std::string& error);
+  // Compiles and links every program the renderer may draw with (each is
+  // otherwise built when first used); false with the first failure's log.
+  bool buildPrograms(std::string& error);
   // Draws the cameras into the bound framebuffer of size width x height.
   void render(Engine& engine, int width, int height);
   // Screen-space lines, over everything (the backend calls it after the widgets,
@@ -110,5 +113,6 @@ class GlRenderer {
   GlTextureCache textures_;
   std::vector<LabelDraw> labels_;
   std::vector<unsigned char> segScratch_;
+  std::vector<GlProgram*> programs_;  // the renderer's own, for buildPrograms()
   bool ready_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/gl/GlEffects.h"
 #include "platform/gl/GlModels.h"
 #include "platform/gl/GlShaderChunks.h"
+#include "platform/core/Platform.h"
 
 namespace GlShaders {
 namespace {
@@ -513,6 +514,10 @@ bool GlProgram::build(const std::string& name, std::string& error, const std::st
   glAttachShader(id_, vs);
   glAttachShader(id_, fs);
   glLinkProgram(id_);
+  // Detached, the compiled stages are freed now instead of living as long as
+  // the program: the driver keeps what it linked, and that is all it needs.
+  glDetachShader(id_, vs);
+  glDetachShader(id_, fs);
   glDeleteShader(vs);
   glDeleteShader(fs);
   GLint ok = 0;
@@ -528,7 +533,29 @@ bool GlProgram::build(const std::string& name, std::string& error, const std::st
   return true;
 }
 
+void GlProgram::prepare(const std::string& name, const std::string& defines) {
+  name_ = name;
+  defines_ = defines;
+  pending_ = true;
+}
+
+bool GlProgram::ensureBuilt(std::string& error) {
+  if (!pending_) {
+    if (id_ == 0) error = name_ + ": did not build";
+    return id_ != 0;
+  }
+  pending_ = false;
+  return build(name_, error, defines_);
+}
+
+void GlProgram::buildIfPrepared() {
+  if (!pending_) return;
+  std::string error;
+  if (!ensureBuilt(error)) Platform::warnOnce("program:" + name_ + defines_, "shader program " + error + "; drawn without it");
+}
+
 GLint GlProgram::loc(const char* uniform) {
+  buildIfPrepared();
   auto it = locs_.find(uniform);
   if (it != locs_.end()) return it->second;
   const GLint l = glGetUniformLocation(id_, uniform);

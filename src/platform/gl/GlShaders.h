@@ -31,11 +31,28 @@ class GlProgram {
   // `defines` ("#define NAME value" lines) go right after the version line:
   // variants of one source that leave out what a material does not use.
   bool build(const std::string& name, std::string& error, const std::string& defines = "");
-  void use() const { glUseProgram(id_); }
+  // Remembers what to build; the program is compiled and linked when it is
+  // first used. Each linked program costs the software rasteriser about a
+  // megabyte, and a view draws with a few of them only. A program that does
+  // not build is reported once, by name, and draws nothing.
+  void prepare(const std::string& name, const std::string& defines = "");
+  // Builds a prepared program now; false with the compiler's log if it fails.
+  bool ensureBuilt(std::string& error);
+  void use() {
+    buildIfPrepared();
+    glUseProgram(id_);
+  }
   GLint loc(const char* uniform);
-  GLuint id() const { return id_; }
+  GLuint id() {
+    buildIfPrepared();
+    return id_;
+  }
 
  private:
+  void buildIfPrepared();
   GLuint id_ = 0;
   std::unordered_map<std::string, GLint> locs_;
+  // Set by prepare() until the build was tried.
+  bool pending_ = false;
+  std::string name_, defines_;
 };
