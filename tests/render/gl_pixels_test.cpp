@@ -347,6 +347,32 @@ TEST_F(GlPixels, TexturesLoadAndMissingOnesDrawWhite) {
   EXPECT_LT(tb.r, 30);
 }
 
+// A body with a map shows its map from the first frame it is drawn in: the
+// map is loaded before the choice between map and pattern is made (a pattern
+// in the first frame was also baked for nothing, megabytes kept afterwards).
+TEST_F(GlPixels, PlanetMapShowsFromTheFirstFrame) {
+  const std::string file = testing::TempDir() + "cosmo_texture_green_" + std::to_string(getpid()) + ".png";
+  std::vector<unsigned char> green;
+  for (int i = 0; i < 16; ++i) green.insert(green.end(), {0, 255, 0, 255});
+  ASSERT_TRUE(writePng(file, 4, 4, green));
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  cam->node()->setPosition({0, 0, -10});
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition({0, 0, -1e9f});
+  sun->addComponent<Light>()->range = 2e9f;
+  // An ocean world (blue pattern) large enough on screen to be baked.
+  Node* planet = ball("planet", {0, 0, 0}, 4, Color(0.2f, 0.3f, 0.9f, 1), "planet");
+  Material& m = planet->getComponent<MeshRenderer>()->material;
+  m.params = {3, 2, 0.3f, 0, 1};
+  m.texture = file;
+  for (int frame = 1; frame <= 2; ++frame) {
+    frames(1);
+    const Rgb c = at(cam->worldToScreenPoint({0, 0, 0}));
+    EXPECT_GT(c.g, 2 * std::max(c.r, c.b) + 20) << "frame " << frame << ": " << c.r << " " << c.g << " " << c.b;
+  }
+  std::remove(file.c_str());
+}
+
 // Interface pictures stand the right way up, from a file and drawn by the
 // program alike: a picture red above and blue below shows red at the top.
 TEST_F(GlPixels, InterfacePicturesAreUpright) {

@@ -453,6 +453,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           std::max(1e-30f, cam.worldUnitsPerPixel(static_cast<float>(f.distance(pos))));
       auto drawIt = [this, &f, mr, n, meshUniforms, pos, radiusPixels]() {
         const Material& mat = mr->material;
+        // Loaded first: a map that is merely not loaded yet must not pass for
+        // a missing one (the first frame would show, and bake, the pattern).
+        if (!mat.texture.empty()) textures_.get(mat.texture);
         const bool loaded = textures_.loaded(mat.texture);
         const GLuint surface = effects_.surfaceMap(mat, loaded, radiusPixels, bakes_);
         GlProgram* fx = effects_.programFor(mat, loaded, surface != 0);
