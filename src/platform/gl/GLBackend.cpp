@@ -184,6 +184,7 @@ struct GLBackend::Impl {
     return o;
   }
   ImFont* font = nullptr;
+  GLuint fontTexture = 0;  // the atlas, one channel (see uploadFontAtlas)
 
   // Two backends live at once while one replaces the other: GL calls must go
   // to this backend's own context.
@@ -204,6 +205,7 @@ struct GLBackend::Impl {
     if (imgui) {
       ImGuiContext* previous = ImGui::GetCurrentContext();
       ImGui::SetCurrentContext(imgui);
+      if (fontTexture) glDeleteTextures(1, &fontTexture);
       ImGui_ImplOpenGL3_Shutdown();
       ImGui::DestroyContext(imgui);
       ImGui::SetCurrentContext(previous == imgui ? nullptr : previous);
@@ -423,7 +425,36 @@ struct GLBackend::Impl {
     rebuildFonts();
     // The 3D labels use the atlas texture before the first widget frame.
     ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImGui_ImplOpenGL3_DestroyFontsTexture();
+    uploadFontAtlas();
     return true;
+  }
+
+  // The atlas is white glyphs with coverage in alpha. Dear ImGui's backend
+  // expands it to four channels and keeps both copies in memory; here the
+  // coverage alone is uploaded and swizzled to (1, 1, 1, coverage), which
+  // samples exactly as the expanded texture does, and the CPU copies go.
+  void uploadFontAtlas() {
+    ImGuiIO& io = ImGui::GetIO();
+    unsigned char* pixels = nullptr;
+    int w = 0, h = 0;
+    io.Fonts->GetTexDataAsAlpha8(&pixels, &w, &h);
+    if (!fontTexture) glGenTextures(1, &fontTexture);
+    GLint previous = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &previous);
+    glBindTexture(GL_TEXTURE_2D, fontTexture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    static const GLint kWhiteWithCoverage[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+    glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kWhiteWithCoverage);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
+    io.Fonts->SetTexID(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(fontTexture)));
+    // Rebuilding the atlas makes new pixels; nothing reads these again.
+    io.Fonts->ClearTexData();
   }
 
   void feedImGui(Engine& e) {
@@ -684,9 +715,8 @@ void GLBackend::render(Engine& engine) {
     engine.setScreenSize(m.width, m.height);
   const auto refreshAtlas = [&m] {
     if (!Fonts::atlasOutdated()) return;
-    ImGui_ImplOpenGL3_DestroyFontsTexture();
     m.rebuildFonts();
-    ImGui_ImplOpenGL3_CreateFontsTexture();
+    m.uploadFontAtlas();
   };
   // Characters registered since the last frame (names set up with the scene,
   // texts built at run time) must be in the atlas before the 3D labels are

@@ -62,7 +62,9 @@ GLuint GlTextureCache::get(const std::string& path) {
   int w = 0, h = 0, n = 0;
   // GL's first row is the bottom one; images store the top row first.
   stbi_set_flip_vertically_on_load(1);
-  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 4);
+  // In the file's own channels: a grey map is kept as one channel (a quarter
+  // of the memory) and read back as grey, exactly what expanding it would give.
+  unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 0);
   GLuint id = 0;
   if (!data) {
     Platform::warnOnce("texture:" + path,
@@ -72,7 +74,18 @@ GLuint GlTextureCache::get(const std::string& path) {
   } else {
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, data);
+    // Grey (and grey with alpha) images are stored in one (two) channels and
+    // swizzled back to grey, alpha 1 when the file has none.
+    static const GLint kGrey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
+    static const GLint kGreyAlpha[4] = {GL_RED, GL_RED, GL_RED, GL_GREEN};
+    const GLenum formats[5] = {GL_RGBA, GL_RED, GL_RG, GL_RGB, GL_RGBA};
+    const GLint internal[5] = {GL_RGBA8, GL_R8, GL_RG8, GL_RGBA8, GL_RGBA8};
+    const int k = n >= 1 && n <= 4 ? n : 4;
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of 1 to 3 bytes a texel are not padded
+    glTexImage2D(GL_TEXTURE_2D, 0, internal[k], w, h, 0, formats[k], GL_UNSIGNED_BYTE, data);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    if (k == 1) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGrey);
+    if (k == 2) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGreyAlpha);
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
