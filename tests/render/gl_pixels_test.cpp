@@ -347,6 +347,39 @@ TEST_F(GlPixels, TexturesLoadAndMissingOnesDrawWhite) {
   EXPECT_LT(tb.r, 30);
 }
 
+// Images are kept in their own channels (grey in one, grey and alpha in
+// two, colour without alpha in three) and read back as their colours.
+TEST_F(GlPixels, TexturesOfEveryChannelCountDrawTheirColours) {
+  struct Case {
+    int channels;
+    std::vector<unsigned char> texel;
+    Rgb expected;
+  } cases[] = {{1, {128}, {128, 128, 128}},
+               {2, {200, 255}, {200, 200, 200}},
+               {3, {40, 160, 220}, {40, 160, 220}},
+               {4, {220, 60, 30, 255}, {220, 60, 30}}};
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  Node* quad = Engine::get().root()->addChild("textured");
+  quad->setPosition({0, 0, 3});
+  auto* mr = quad->addComponent<MeshRenderer>();
+  mr->shape = MeshShape::Quad;
+  mr->material.shader = "unlit";
+  for (const Case& c : cases) {
+    const std::string file = testing::TempDir() + "cosmo_texture_" + std::to_string(c.channels) + "ch_" +
+                             std::to_string(getpid()) + ".png";
+    std::vector<unsigned char> px4;
+    for (int i = 0; i < 16; ++i) px4.insert(px4.end(), c.texel.begin(), c.texel.end());
+    ASSERT_TRUE(stbi_write_png(file.c_str(), 4, 4, c.channels, px4.data(), 4 * c.channels));
+    mr->material.texture = file;
+    frames(1);
+    const Rgb got = at(cam->worldToScreenPoint(quad->position()));
+    EXPECT_NEAR(got.r, c.expected.r, 2) << c.channels << " channels";
+    EXPECT_NEAR(got.g, c.expected.g, 2) << c.channels << " channels";
+    EXPECT_NEAR(got.b, c.expected.b, 2) << c.channels << " channels";
+    std::remove(file.c_str());
+  }
+}
+
 // A body with a map shows its map from the first frame it is drawn in: the
 // map is loaded before the choice between map and pattern is made (a pattern
 // in the first frame was also baked for nothing, megabytes kept afterwards).
