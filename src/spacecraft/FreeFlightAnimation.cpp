@@ -5,7 +5,9 @@
 
 #include "missions/Spaceship.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Audio.h"
 #include "platform/core/Node.h"
+#include "platform/render/Render.h"
 #include "spacecraft/BasicTrajectory.h"
 #include "spacecraft/SpaceshipAnimation.h"
 #include "spacecraft/SpaceshipComponent.h"
@@ -121,7 +123,17 @@ void FreeFlightAnimation::initFreeFlight(Spaceship* s) {
 }
 
 void FreeFlightAnimation::update() {
-  if (spaceship && spaceship->freeFlightMode && spaceship->spaceshipFlying && !grounded) animateFreeFlightSpaceship();
+  if (spaceship && spaceship->freeFlightMode && spaceship->spaceshipFlying && !grounded) {
+    animateFreeFlightSpaceship();
+    return;
+  }
+  // A craft resting on a surface (or no longer flying) is silent and cold,
+  // whatever it was doing when it stopped.
+  if (auto* model = node() ? node()->getComponent<SpaceshipAnimation>() : nullptr) {
+    model->engineSoundActive = false;
+    if (model->engineSound) model->engineSound->stop();
+    if (model->atmosphericEntry) model->atmosphericEntry->stop();
+  }
 }
 
 void FreeFlightAnimation::animateFreeFlightSpaceship() {
@@ -129,6 +141,10 @@ void FreeFlightAnimation::animateFreeFlightSpaceship() {
   auto* model = node()->getComponent<SpaceshipAnimation>();
   const bool show = !Globals.hideSpaceships && !Globals.selectSpaceshipTarget;
   if (model) {
+    // The engines, the air and the cockpit decide afresh each frame whether
+    // the craft is heard.
+    model->engineSoundActive = false;
+    model->atmosphereDensity = 0;
     model->showSpaceshipModules(show);
     model->showLanderModule(show);
     if (model->marker) model->marker->setActive(true);
@@ -149,6 +165,61 @@ void FreeFlightAnimation::animateFreeFlightSpaceship() {
   node()->setRotation(rotationTo(noseOf(pitch, yaw)));
   const bool followed = UniverseCamera::target() == s.spaceshipObject;
   ActivateEnginesFreeFlight(Globals.engineOn && followed);
+  CheckAtmosphericHeatingFreeFlight(s.atmosphericDrag);
+  playEngineSound(followed);
+}
+
+namespace {
+// Air density at the craft relative to the surface: 1 on the ground, 0 at the
+// top of the atmosphere, for a craft whose distance from the centre is r and
+// a body of radius R.
+float altitudeFactor(double r, double R) { return static_cast<float>((r / R - 1.0) / -0.015678644 + 1.0); }
+constexpr double kAtmosphereTop = 1.0156786;  // body radii
+}  // namespace
+
+void FreeFlightAnimation::CheckAtmosphericHeatingFreeFlight(float drag) {
+  auto* model = node() ? node()->getComponent<SpaceshipAnimation>() : nullptr;
+  if (!model || !spaceship) return;
+  ParticleSystem* glow = model->atmosphericEntry;
+  if (drag <= 0) {
+    if (glow) glow->stop();
+    return;
+  }
+  // The glow's strength is the drag itself: it fades in and out with the air
+  // and the speed through it.
+  if (glow) {
+    glow->startColor.a = drag;
+    if (!glow->isPlaying()) glow->play();
+  }
+  const SpaceObject* parent = spaceship->spaceshipObject ? spaceship->spaceshipObject->parentSpaceObject : nullptr;
+  if (model->atmosphereDensity == 0) model->atmosphereDensity = SpaceshipAnimation::densityFactor(parent);
+  if (model->engineSoundActive) {
+    model->engineSoundVolume = std::max(model->engineSoundVolume, drag);
+  } else {
+    model->engineSoundVolume = model->atmosphereDensity * drag;
+    model->engineSoundActive = true;
+  }
+}
+
+void FreeFlightAnimation::playEngineSound(bool followed) {
+  auto* model = node() ? node()->getComponent<SpaceshipAnimation>() : nullptr;
+  if (!model) return;
+  AudioSource* sound = model->engineSound;
+  // Only the craft the camera looks at is heard; out of the air only from
+  // its cockpit, where the engine is felt through the hull.
+  if (!followed) {
+    model->engineSoundActive = false;
+  } else if (Globals.cockpitMode && enginesActive) {
+    model->engineSoundActive = true;
+    model->engineSoundVolume = 0.4f;
+  }
+  if (model->engineSoundActive && Globals.soundEnabled && sound) {
+    sound->volume = std::clamp(model->engineSoundVolume, 0.0f, 1.0f);
+    sound->range = model->engineSoundRange() * Globals.Scale;
+    if (!sound->isPlaying()) sound->play();
+  } else if (sound) {
+    sound->stop();
+  }
 }
 
 void FreeFlightAnimation::ActivateEnginesFreeFlight(bool on) {
@@ -184,5 +255,16 @@ void FreeFlightAnimation::ActivateEnginesFreeFlight(bool on) {
       throttle(module(0), f);
       throttle(lander, 0);
       break;
+  }
+  // Burning inside an atmosphere roars, the louder the denser the air.
+  const SpaceObject* parent = spaceship->spaceshipObject ? spaceship->spaceshipObject->parentSpaceObject : nullptr;
+  const float density = SpaceshipAnimation::densityFactor(parent);
+  if (on && Globals.soundEnabled && density > 0 && parent->objectType != spaceObjectType::STAR &&
+      parent->objectType != spaceObjectType::STAR_SYSTEM &&
+      spaceship->distanceFromParent < kAtmosphereTop * parent->radius) {
+    if (model->atmosphereDensity == 0) model->atmosphereDensity = density;
+    model->atmosphereDensity *= altitudeFactor(spaceship->distanceFromParent, parent->radius);
+    model->engineSoundVolume = std::min(model->atmosphereDensity, 1.0f);
+    model->engineSoundActive = true;
   }
 }

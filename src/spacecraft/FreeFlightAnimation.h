@@ -1,8 +1,8 @@
 #pragma once
 // The per-frame look of a free-flying craft, on its model root: turns the
 // model smoothly toward the attitude the user chose, lights the engines while
-// the engine is on, and holds the craft's predicted path and the state of a
-// craft that rests on a surface. The model's nose (its +z axis) is the
+// the engine is on, glows and roars in an atmosphere, and holds the craft's
+// predicted path and the state of a craft that rests on a surface. The model's nose (its +z axis) is the
 // direction the free-flight dynamics thrust along.
 #include <memory>
 
@@ -29,6 +29,11 @@ class FreeFlightAnimation : public ComponentOf<FreeFlightAnimation> {
   // One frame of the animation (update() runs it for a flying craft).
   void animateFreeFlightSpaceship();
   void ActivateEnginesFreeFlight(bool engineOn);
+  // The re-entry glow of a craft slowed by an atmosphere, as strong as the
+  // drag, and its roar.
+  void CheckAtmosphericHeatingFreeFlight(float atmosphericDrag);
+  // Plays or stops the engine sound of the model for this frame.
+  void playEngineSound(bool followed);
 
   // The direction the chosen attitude mode wants the nose to point (unit,
   // universe frame); false for Unlocked and Locked, which have none.

@@ -729,6 +729,8 @@ void setActive(Node* n, bool on) {
 }
 }  // namespace
 
+float SpaceshipAnimation::densityFactor(const SpaceObject* body) { return ::densityFactor(body); }
+
 SpaceshipComponent* SpaceshipAnimation::module(size_t i) const {
   return i < spaceshipModuleComponent.size() ? spaceshipModuleComponent[i] : nullptr;
 }

@@ -126,6 +126,11 @@ class SpaceshipAnimation : public ComponentOf<SpaceshipAnimation>, public Spaces
   void StopLanderEngines(float timeSecods);
   void UpdateDirection();
 
+  // The loudness and glow of a body's air: 1 for an atmosphere of unknown
+  // pressure (stored negative), the square root of the pressure otherwise,
+  // 0 without one (0.01 atm or less).
+  static float densityFactor(const SpaceObject* body);
+
  private:
   friend class SpaceshipAnimationTest;
   void spinHabitation();

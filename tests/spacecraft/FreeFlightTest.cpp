@@ -11,12 +11,15 @@
 
 #include "missions/Spaceship.h"
 #include "missions/SpaceshipList.h"
+#include "platform/core/Audio.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/render/Lines.h"
+#include "platform/render/Render.h"
 #include "spacecraft/BasicTrajectory.h"
 #include "spacecraft/FreeFlight.h"
 #include "spacecraft/FreeFlightAnimation.h"
+#include "spacecraft/SpaceshipAnimation.h"
 #include "spacecraft/SpaceshipManager.h"
 #include "universe/Globals.h"
 #include "universe/SolarSystem.h"
@@ -450,6 +453,74 @@ TEST_F(FreeFlightTest, ImpactStopsTheCraftOnTheSurfaceAndIsReportedOnce) {
     const Vector3 rel = s->spaceshipModelObject->localPosition() - Universe::earth->node()->localPosition();
     EXPECT_NEAR(glm::length(rel), R, 200.0f);
   }
+}
+
+// The re-entry glow is as strong as the drag; the engine sound is heard from
+// the followed craft only: in an atmosphere while burning or heated, louder
+// with the air, and outside it only from the cockpit.
+TEST_F(FreeFlightTest, GlowAndEngineSoundInTheAir) {
+  SpaceObject* earth = Universe::earth;
+  const double R = earth->radius;
+  Globals.soundEnabled = true;
+  struct Row {
+    const char* name;
+    double altitude, speed;  // m, m/s (horizontal)
+    bool engine, cockpit, followed;
+    bool glow, sound;
+  };
+  const Row rows[] = {
+      {"fast through the upper air", 60e3, 7800, false, false, true, true, true},
+      {"burning low in the air, slowly (a glow as faint as the drag)", 20e3, 0, true, false, true, true, true},
+      {"coasting above the air", 400e3, 7700, false, false, true, false, false},
+      {"burning above the air", 400e3, 7700, true, false, true, false, false},
+      {"burning above the air, heard from the cockpit", 400e3, 7700, true, true, true, false, true},
+      {"fast through the air, camera elsewhere", 60e3, 7800, false, false, false, true, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Spaceship* s = launch();
+    auto* model = s->spaceshipModelObject->getComponent<SpaceshipAnimation>();
+    auto* anim = s->spaceshipModelObject->getComponent<FreeFlightAnimation>();
+    ASSERT_TRUE(model && anim && model->engineSound && model->atmosphericEntry);
+    const double r = R + row.altitude;
+    place(s, earth, {r, 0, 0}, {0, 0, row.speed});
+    pointNose(s, Vector3(1, 0, 0));
+    Globals.engineOn = row.engine;
+    Globals.cockpitMode = row.cockpit;
+    frame(0.01, s);
+    if (!row.followed) UniverseCamera::setNewTarget(earth->node());
+    anim->update();
+    EXPECT_EQ(model->atmosphericEntry->isPlaying(), row.glow);
+    if (row.glow) {
+      EXPECT_FLOAT_EQ(model->atmosphericEntry->startColor.a, s->atmosphericDrag);
+    }
+    EXPECT_EQ(model->engineSound->isPlaying(), row.sound);
+    if (row.sound && row.cockpit) {
+      EXPECT_FLOAT_EQ(model->engineSound->volume, 0.4f);
+    }
+    if (row.sound && row.engine && !row.cockpit) {
+      // Loudness of the air at that height: 1 on the ground, 0 at the top of the atmosphere.
+      const double q = (r / R - 1.0) / -0.015678644 + 1.0;
+      EXPECT_NEAR(model->engineSound->volume, std::min(1.0, q), 1e-4);
+    }
+    if (!row.followed) UniverseCamera::setNewTarget(s->spaceshipModelObject);
+    // Coasting out of the air, engine off: both end with the next frame.
+    place(s, earth, {R + 400e3, 0, 0}, {0, 0, 7700});
+    Globals.engineOn = false;
+    frame(0.01, s);
+    anim->update();
+    EXPECT_FALSE(model->engineSound->isPlaying());
+    EXPECT_FALSE(model->atmosphericEntry->isPlaying());
+    // Once the craft rests on the ground it is silent and cold.
+    place(s, earth, {R + 1.0, 0, 0}, {-50, 0, 0});
+    Globals.engineOn = row.engine;
+    for (int i = 0; i < 3; ++i) frame(0.1, s);
+    ASSERT_TRUE(FreeFlight::grounded(*s));
+    anim->update();
+    EXPECT_FALSE(model->engineSound->isPlaying());
+    EXPECT_FALSE(model->atmosphericEntry->isPlaying());
+  }
+  Globals.cockpitMode = false;
 }
 
 TEST_F(FreeFlightTest, AttitudeModesPointTheNose) {
