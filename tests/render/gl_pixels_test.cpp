@@ -184,6 +184,48 @@ TEST_F(GlPixels, BakedSurfacesMatchTheSurfacesComputedPerPixel) {
   EXPECT_LT(difference().second, 0.25);
 }
 
+// The procedural sky drawn as its band's strip and its stars' list shows the
+// same stars, at the same pixels, as the sphere computed per pixel.
+TEST_F(GlPixels, SkyFromItsStarListMatchesTheSkyComputedPerPixel) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  Camera* cam = camNode->addComponent<Camera>();
+  camNode->setRotation(glm::quat(glm::radians(Vector3(20, 35, 0))));
+  Node* sky = ball("sky", {0, 0, 0}, 1e6f, Color(1, 1, 1, 1), "background");
+  sky->getComponent<MeshRenderer>()->segments = 64;
+  Material& m = sky->getComponent<MeshRenderer>()->material;
+  struct Case {
+    const char* what;
+    float band, fov;
+    Color clear;
+    int worst;  // the band is baked in one and computed in the other
+  } cases[] = {{"stars", 0, 60, Color(0, 0, 0, 1), 2},
+               {"stars through a telescope", 0, 4, Color(0, 0, 0, 1), 2},
+               {"stars and band", 1, 60, Color(0, 0, 0, 1), 8},
+               {"over a grey screen", 1, 60, Color(0.3f, 0.3f, 0.3f, 1), 8}};
+  for (const Case& c : cases) {
+    m.params = {c.band, 7};
+    cam->fieldOfView = c.fov;
+    cam->clearColor = c.clear;
+    GlBake::setEnabled(true);
+    frames(1);
+    const std::vector<unsigned char> parts = px;
+    GlBake::setEnabled(false);
+    frames(1);
+    GlBake::setEnabled(true);
+    int worst = 0, lit = 0;
+    double sum = 0;
+    for (size_t i = 0; i < px.size(); ++i) {
+      const int d = std::abs(int(px[i]) - int(parts[i]));
+      worst = std::max(worst, d);
+      sum += d;
+      lit += i % 4 == 0 && px[i] > 60;
+    }
+    EXPECT_GT(lit, 3) << c.what << ": no stars to compare";
+    EXPECT_LE(worst, c.worst) << c.what;
+    EXPECT_LT(sum / static_cast<double>(px.size()), 0.05) << c.what;
+  }
+}
+
 TEST_F(GlPixels, LinesInNodeFrameAndOnScreen) {
   Node* camNode = Engine::get().root()->addChild("Camera");
   Camera* cam = camNode->addComponent<Camera>();

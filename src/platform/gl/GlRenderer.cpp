@@ -37,6 +37,7 @@ struct GlRenderer::Frame {
   Matrix4 proj{1.0f};
   float logC = 0;
   Vector2 viewport{1, 1};
+  Vector2 origin{0, 0};  // of the viewport, pixels of the framebuffer
   std::vector<LightInfo> lights;
   glm::dvec3 eye{0.0};
 
@@ -58,6 +59,15 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &l.vao);
     glDeleteBuffers(1, &l.vbo);
   }
+  for (auto& [k, m] : skyBandMeshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(3, m.vbo);
+    glDeleteBuffers(1, &m.ebo);
+  }
+  for (auto& [k, s] : skyStars_) {
+    glDeleteVertexArrays(1, &s.vao);
+    glDeleteBuffers(1, &s.vbo);
+  }
   for (auto& [k, s] : starfields_) {
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
@@ -75,12 +85,17 @@ bool GlRenderer::init(std::string& error) {
                {&clouds_, "clouds"},   {&cloudsMapped_, "clouds", "#define HAS_TEX\n"},
                {&ring_, "ring"},       {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"},
-               {&skyBaked_, "sky", "#define BAKED\n"}, {&skyBake_, "sky-bake", "#define BAKE\n"}};
+               {&skyBaked_, "sky", "#define BAKED\n"}, {&skyBake_, "sky-bake", "#define BAKE\n"},
+               {&skyBandBaked_, "sky", "#define BAKED\n#define NO_STARS\n"}, {&skyStarBake_, "sky-star-bake"},
+               {&skyStarsProgram_, "sky-stars"}};
   // Built when first drawn with (see GlProgram::prepare); buildPrograms()
   // builds them all at once.
   for (auto& p : progs) p.p->prepare(p.name, p.defines);
   programs_.clear();
   for (auto& p : progs) programs_.push_back(p.p);
+  GLfloat pointSizes[2] = {1, 1};
+  glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
+  maxPointSize_ = pointSizes[1];
   if (!effects_.init(error)) return false;
   if (!models_.init(error)) return false;
   glGenVertexArrays(1, &bbVao_);
@@ -113,7 +128,10 @@ GlRenderer::GpuMesh& GlRenderer::mesh(MeshShape shape, int segments, float inner
   const auto key = std::make_tuple(static_cast<int>(shape), segments, innerKey);
   auto it = meshes_.find(key);
   if (it != meshes_.end()) return it->second;
-  const MeshData d = Meshes::make(shape, std::max(segments, 3), inner);
+  return meshes_.emplace(key, upload(Meshes::make(shape, std::max(segments, 3), inner))).first->second;
+}
+
+GlRenderer::GpuMesh GlRenderer::upload(const MeshData& d) {
   GpuMesh g;
   glGenVertexArrays(1, &g.vao);
   glBindVertexArray(g.vao);
@@ -139,7 +157,7 @@ GlRenderer::GpuMesh& GlRenderer::mesh(MeshShape shape, int segments, float inner
                d.indices.data(), GL_STATIC_DRAW);
   g.count = static_cast<GLsizei>(d.indices.size());
   glBindVertexArray(0);
-  return meshes_.emplace(key, g).first->second;
+  return g;
 }
 
 void GlRenderer::drawMesh(const GpuMesh& m) {
@@ -332,6 +350,192 @@ GLuint GlRenderer::skyBand(float seed) {
   });
 }
 
+namespace {
+// The galactic band lies within 3.5 widths (0.42) of the sky's equator; a
+// little beyond that its baked texels are still blended in.
+constexpr float kSkyBandReach = 0.45f;
+constexpr int kStarCells = 260;  // the stars' grid, cells per sphere radius
+}  // namespace
+
+GlRenderer::GpuMesh& GlRenderer::skyBandMesh(int segments) {
+  segments = std::max(segments, 3);
+  auto it = skyBandMeshes_.find(segments);
+  if (it != skyBandMeshes_.end()) return it->second;
+  // Every point of a triangle whose corners all lie beyond the band's reach
+  // on one side is beyond it too (the band is a function of the direction),
+  // so those triangles are left out.
+  MeshData d = Meshes::make(MeshShape::Sphere, segments, 0);
+  std::vector<uint32_t> kept;
+  const float reach = kSkyBandReach * 0.5f;  // the mesh's radius is 0.5
+  for (size_t t = 0; t + 2 < d.indices.size(); t += 3) {
+    const float y0 = d.positions[d.indices[t]].y, y1 = d.positions[d.indices[t + 1]].y,
+                y2 = d.positions[d.indices[t + 2]].y;
+    const bool north = y0 >= reach && y1 >= reach && y2 >= reach;
+    const bool south = y0 <= -reach && y1 <= -reach && y2 <= -reach;
+    if (!north && !south) kept.insert(kept.end(), {d.indices[t], d.indices[t + 1], d.indices[t + 2]});
+  }
+  d.indices = std::move(kept);
+  return skyBandMeshes_.emplace(segments, upload(d)).first->second;
+}
+
+const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
+  auto it = skyStars_.find(seed);
+  if (it != skyStars_.end()) return it->second;
+  SkyStars& out = skyStars_[seed];
+  // The cells the sphere of the stars' grid passes through (with a margin
+  // for rounding): only they can hold a star a pixel sees.
+  const double rIn = kStarCells - 0.01, rOut = kStarCells + 0.01;
+  const auto minSq = [](int a) { return a >= 0 ? double(a) * a : a + 1 <= 0 ? double(a + 1) * (a + 1) : 0.0; };
+  const auto maxSq = [](int a) { return std::max(double(a) * a, double(a + 1) * (a + 1)); };
+  std::vector<float> cells;
+  for (int x = -kStarCells - 1; x <= kStarCells; ++x)
+    for (int y = -kStarCells - 1; y <= kStarCells; ++y) {
+      const double lo = minSq(x) + minSq(y), hi = maxSq(x) + maxSq(y);
+      if (lo > rOut * rOut) continue;
+      const int z0 = std::max(0, static_cast<int>(std::sqrt(std::max(0.0, rIn * rIn - hi))) - 1);
+      const int z1 = static_cast<int>(std::sqrt(rOut * rOut - lo)) + 1;
+      for (int z = z0; z <= z1; ++z) {
+        if (lo + double(z) * z > rOut * rOut || hi + double(z + 1) * (z + 1) < rIn * rIn) continue;
+        cells.insert(cells.end(), {float(x), float(y), float(z)});
+        cells.insert(cells.end(), {float(x), float(y), float(-1 - z)});  // its mirror below
+      }
+    }
+
+  // Their hashes and star centres come from the same program text the sky
+  // uses per pixel, evaluated by the same GL, so the stars are the same;
+  // a few rows at a time keep the buffers small.
+  GLint prevFbo = 0, prevVp[4] = {}, prevVao = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
+  glGetIntegerv(GL_VIEWPORT, prevVp);
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &prevVao);
+  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST), blend = glIsEnabled(GL_BLEND), depth = glIsEnabled(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_DEPTH_TEST);
+  constexpr int kWidth = 1024, kRows = 128;
+  GLuint cellTex = 0, outTex = 0, fbo = 0, vao = 0;
+  glGenTextures(1, &cellTex);
+  glGenTextures(1, &outTex);
+  glGenFramebuffers(1, &fbo);
+  glGenVertexArrays(1, &vao);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, outTex);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kWidth, kRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outTex, 0);
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  glBindTexture(GL_TEXTURE_2D, cellTex);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glBindVertexArray(vao);
+  skyStarBake_.use();
+  glUniform1f(skyStarBake_.loc("uSeed"), seed);
+  glUniform1i(skyStarBake_.loc("uCells"), 0);
+  std::vector<float> stars;  // centre x, y, z, hash, cell x, y, z
+  std::vector<float> chunk(static_cast<size_t>(kWidth) * kRows * 3), result(static_cast<size_t>(kWidth) * kRows * 4);
+  const size_t total = cells.size() / 3;
+  for (size_t first = 0; ok && first < total; first += size_t(kWidth) * kRows) {
+    const size_t n = std::min(total - first, size_t(kWidth) * kRows);
+    std::fill(chunk.begin(), chunk.end(), 0.0f);
+    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(first * 3), n * 3, chunk.begin());
+    const int rows = static_cast<int>((n + kWidth - 1) / kWidth);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32F, kWidth, rows, 0, GL_RGB, GL_FLOAT, chunk.data());
+    glViewport(0, 0, kWidth, rows);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glReadPixels(0, 0, kWidth, rows, GL_RGBA, GL_FLOAT, result.data());
+    for (size_t i = 0; i < n; ++i) {
+      const float* r = &result[i * 4];
+      if (!(r[0] > 0.985f)) continue;
+      // Seen only where the sphere passes within 0.35 cells of the centre.
+      const double off = std::sqrt(double(r[1]) * r[1] + double(r[2]) * r[2] + double(r[3]) * r[3]) - kStarCells;
+      if (std::fabs(off) >= 0.36) continue;
+      const float* c = &cells[(first + i) * 3];
+      stars.insert(stars.end(), {r[1], r[2], r[3], r[0], c[0], c[1], c[2]});
+    }
+  }
+  ok = ok && glGetError() == GL_NO_ERROR;
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
+  glDeleteFramebuffers(1, &fbo);
+  glDeleteTextures(1, &cellTex);
+  glDeleteTextures(1, &outTex);
+  glBindVertexArray(static_cast<GLuint>(prevVao));
+  glDeleteVertexArrays(1, &vao);
+  glViewport(prevVp[0], prevVp[1], prevVp[2], prevVp[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+  if (blend) glEnable(GL_BLEND);
+  if (depth) glEnable(GL_DEPTH_TEST);
+  if (!ok) return out;
+
+  glGenVertexArrays(1, &out.vao);
+  glGenBuffers(1, &out.vbo);
+  glBindVertexArray(out.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, out.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(stars.size() * sizeof(float)), stars.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, 7 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 7 * sizeof(float), reinterpret_cast<void*>(4 * sizeof(float)));
+  glBindVertexArray(static_cast<GLuint>(prevVao));
+  out.count = static_cast<GLsizei>(stars.size() / 7);
+  out.ok = true;
+  return out;
+}
+
+bool GlRenderer::drawSkyInParts(const Frame& f, const MeshRenderer& mr, GLuint band, bool overBlack) {
+  // Outside its band and its stars the sky is black: over a black screen
+  // that is nothing to draw. From outside the sphere it would show twice.
+  if (!band || !overBlack) return false;
+  const Matrix4 model = mr.node()->localToWorldMatrix();
+  const glm::dmat4 mv = f.view * glm::dmat4(model);
+  const glm::dmat4 inv = glm::inverse(mv);
+  const glm::dvec3 eye(inv * glm::dvec4(0, 0, 0, 1));
+  if (!(glm::length(eye) < 0.499)) return false;
+  // A star's disc, straight ahead and at the corners, where the perspective
+  // widens it most; a point that large cannot be drawn.
+  const double focalX = f.proj[0][0], focalY = f.proj[1][1];
+  const double radius = 0.36 / kStarCells * focalY * f.viewport.y * 0.5;
+  const double corner = 1.0 + 1.0 / (focalX * focalX) + 1.0 / (focalY * focalY);
+  if (2.0 * (radius * corner + 1.5) > maxPointSize_) return false;
+  const Material& mat = mr.material;
+  const float seed = mat.params.size() > 1 ? mat.params[1] : 0.0f;
+  const SkyStars& stars = skyStars(seed);
+  if (!stars.ok) return false;
+
+  GlProgram& p = skyBandBaked_;
+  p.use();
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, band);
+  glUniform1i(p.loc("uBandMap"), 1);
+  setMat4(p.loc("uMV"), Matrix4(mv));
+  setMat4(p.loc("uP"), f.proj);
+  setColor(p.loc("uColor"), mat.color);
+  glUniform1f(p.loc("uBand"), mat.params.size() > 0 ? mat.params[0] : 1.0f);
+  glUniform1f(p.loc("uSeed"), seed);
+  drawMesh(skyBandMesh(mr.segments));
+
+  GlProgram& s = skyStarsProgram_;
+  s.use();
+  setMat4(s.loc("uMV"), Matrix4(mv));
+  setMat4(s.loc("uP"), f.proj);
+  glUniform1f(s.loc("uRadius"), static_cast<float>(radius));
+  // Only the ray's direction matters: scaled to about unit length, as the
+  // sky sphere's own scale would take a float below its range.
+  const glm::dmat3 rot(inv);
+  const glm::mat3 toLocal = glm::mat3(rot / std::cbrt(std::fabs(glm::determinant(rot))));
+  glUniformMatrix3fv(s.loc("uToLocal"), 1, GL_FALSE, glm::value_ptr(toLocal));
+  glUniform3f(s.loc("uEye"), static_cast<float>(eye.x), static_cast<float>(eye.y), static_cast<float>(eye.z));
+  glUniform4f(s.loc("uViewport"), f.origin.x, f.origin.y, f.viewport.x, f.viewport.y);
+  glUniform2f(s.loc("uFocal"), static_cast<float>(focalX), static_cast<float>(focalY));
+  setColor(s.loc("uColor"), mat.color);
+  glEnable(GL_PROGRAM_POINT_SIZE);
+  glBlendFunc(GL_ONE, GL_ONE);
+  glBindVertexArray(stars.vao);
+  glDrawArrays(GL_POINTS, 0, stars.count);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  return true;
+}
+
 void GlRenderer::render(Engine& engine, int width, int height) {
   labels_.clear();
   bakes_.nextFrame();
@@ -396,6 +600,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
   const int w = std::max(1, static_cast<int>(std::lround(vp.z * static_cast<float>(width))));
   const int h = std::max(1, static_cast<int>(std::lround(vp.w * static_cast<float>(height))));
   f.viewport = {static_cast<float>(w), static_cast<float>(h)};
+  f.origin = {static_cast<float>(x), static_cast<float>(y)};
   const Quaternion q = cam.node()->rotation();
   f.eye = glm::dvec3(cam.node()->position());
   f.view = glm::mat4_cast(glm::conjugate(glm::dquat(q))) * glm::translate(glm::dmat4(1.0), -f.eye);
@@ -451,7 +656,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const float radiusPixels =
           mr->boundingRadius() * maxAbs(n->lossyScale()) /
           std::max(1e-30f, cam.worldUnitsPerPixel(static_cast<float>(f.distance(pos))));
-      auto drawIt = [this, &f, mr, n, meshUniforms, pos, radiusPixels]() {
+      // Nothing lies under the first background of a camera that clears to black.
+      const bool overBlack = m.shader == "background" && background.empty() && cam.clearScreen &&
+                             std::max({cam.clearColor.r, cam.clearColor.g, cam.clearColor.b}) <= 0.0f;
+      auto drawIt = [this, &f, mr, n, meshUniforms, pos, radiusPixels, overBlack]() {
         const Material& mat = mr->material;
         // Loaded first: a map that is merely not loaded yet must not pass for
         // a missing one (the first frame would show, and bake, the pattern).
@@ -463,6 +671,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         // A background with parameters and no texture is the procedural sky.
         const bool sky = mat.shader == "background" && mat.texture.empty() && !mat.params.empty();
         const GLuint band = sky ? skyBand(mat.params.size() > 1 ? mat.params[1] : 0.0f) : 0;
+        if (sky && drawSkyInParts(f, *mr, band, overBlack)) return;
         GlProgram& p = fx ? *fx : lit ? lit_ : sky ? (band ? skyBaked_ : sky_) : unlit_;
         p.use();
         if (surface || band) {

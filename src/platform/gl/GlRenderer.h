@@ -20,6 +20,7 @@
 #include "platform/gl/GlShaders.h"
 #include "platform/gl/GlTexture.h"
 #include "platform/core/Math.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Render.h"
 
 class Engine;
@@ -83,7 +84,21 @@ class GlRenderer {
   };
   struct Frame;  // per camera state
 
+  // The sky's stars as a list, baked once per pattern seed.
+  struct SkyStars {
+    GLuint vao = 0, vbo = 0;
+    GLsizei count = 0;
+    bool ok = false;
+  };
+
   GpuMesh& mesh(MeshShape shape, int segments, float inner);
+  GpuMesh upload(const MeshData& d);
+  // The part of the sky sphere its galactic band can light.
+  GpuMesh& skyBandMesh(int segments);
+  const SkyStars& skyStars(float seed);
+  // The procedural sky as its band's strip and its stars' list, when that
+  // leaves the same picture as the whole sphere; false: not drawn.
+  bool drawSkyInParts(const Frame& f, const MeshRenderer& mr, GLuint band, bool overBlack);
   void drawMesh(const GpuMesh& m);
   void drawCamera(Engine& engine, Camera& cam, int width, int height);
   void setLights(GlProgram& p, const Frame& f, const Vector3& worldPos);
@@ -108,7 +123,10 @@ class GlRenderer {
   GlEffects effects_;
   // Baked planet surfaces and sky bands (a few MB each).
   GlBakeCache bakes_{48u << 20};
-  GlProgram skyBaked_, skyBake_;
+  GlProgram skyBaked_, skyBake_, skyBandBaked_, skyStarBake_, skyStarsProgram_;
+  std::map<int, GpuMesh> skyBandMeshes_;
+  std::map<float, SkyStars> skyStars_;
+  float maxPointSize_ = 1;
   GlModels models_;
   GlTextureCache textures_;
   std::vector<LabelDraw> labels_;

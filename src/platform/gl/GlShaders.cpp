@@ -48,17 +48,36 @@ void main() {
 }
 )";
 
+// The sky's stars: a grid of cells 1/260 of the sphere's radius across in its
+// own space; a cell whose hash is above 0.985 holds a star at a jittered
+// centre, seen where the sphere passes within 0.35 cells of it. Shared by the
+// sky computed per pixel and the bake of its star list, so both find the
+// same stars at the same places.
+#define SKY_STAR_LIGHT                                                          \
+  "const float kStarCells = 260.0;\n"                                           \
+  "float starLight(vec3 p, vec3 centre, float h) {\n"                           \
+  "  return smoothstep(0.35, 0.0, length(p - centre)) * (h - 0.985) / 0.015;\n" \
+  "}\n"
+#define SKY_STARS                                                                                       \
+  SKY_STAR_LIGHT                                                                                        \
+  "uniform float uSeed;\n"                                                                              \
+  "float hash(vec3 p) {\n"                                                                              \
+  "  return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719)) + uSeed * 17.17) * 43758.5453);\n"          \
+  "}\n"                                                                                                 \
+  "vec3 starCentre(vec3 cell) {\n"                                                                      \
+  "  return cell + 0.5 + (vec3(hash(cell + 3.1), hash(cell + 5.7), hash(cell + 9.3)) - 0.5) * 0.6;\n"  \
+  "}\n"
+
 // Sky sphere without a texture (a background material with params): a faint
 // band of the galaxy along the sphere's equator and scattered stars, times
 // the material colour. params: band brightness, pattern seed (default 0).
-const char* kSkyFragment = GLSL_HEADER R"(
+// NO_STARS: the band alone, the stars being drawn from their list.
+const char* kSkyFragment = GLSL_HEADER SKY_STARS R"(
 in vec3 vLocal;
 uniform vec4 uColor;
 uniform float uBand;
-uniform float uSeed;
 uniform samplerCube uBandMap;  // BAKED: bandGlow() of every direction
 out vec4 fragColor;
-float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719)) + uSeed * 17.17) * 43758.5453); }
 float noise(vec3 p) {
   vec3 i = floor(p), f = fract(p);
   f = f * f * (3.0 - 2.0 * f);
@@ -85,19 +104,77 @@ void main() {
 #else
   float band = bandGlow(d) * uBand;
 #endif
-  vec3 p = d * 260.0;
+  float star = 0.0;
+#ifndef NO_STARS
+  vec3 p = d * kStarCells;
   vec3 cell = floor(p);
   float h = hash(cell);
-  float star = 0.0;
-  if (h > 0.985) {
-    vec3 centre = cell + 0.5 + (vec3(hash(cell + 3.1), hash(cell + 5.7), hash(cell + 9.3)) - 0.5) * 0.6;
-    float r = length(p - centre);
-    star = smoothstep(0.35, 0.0, r) * (h - 0.985) / 0.015;
-  }
+  if (h > 0.985) star = starLight(p, starCentre(cell), h);
+#endif
   vec3 c = vec3(0.85, 0.88, 1.0) * band + vec3(star);
   fragColor = vec4(c * uColor.rgb, uColor.a);
 }
 #endif
+)";
+
+// The star list's bake: for each cell of a texture of candidate cells, its
+// hash and its star's centre.
+const char* kSkyStarBakeVertex = GLSL_HEADER R"(
+void main() {
+  vec2 p = vec2((gl_VertexID & 1) * 4.0 - 1.0, (gl_VertexID >> 1) * 4.0 - 1.0);
+  gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+const char* kSkyStarBakeFragment = GLSL_HEADER SKY_STARS R"(
+uniform sampler2D uCells;
+out vec4 fragColor;
+void main() {
+  vec3 cell = texelFetch(uCells, ivec2(gl_FragCoord.xy), 0).xyz;
+  fragColor = vec4(hash(cell), starCentre(cell));
+}
+)";
+
+// The sky's stars from their list: one point each, wide enough for its disc,
+// where each pixel finds its point of the sky sphere as the sphere's own
+// program would and lights it the same way; added over the band.
+const char* kSkyStarsVertex = GLSL_HEADER R"(
+layout(location = 0) in vec4 aStar;  // centre (cells), hash
+layout(location = 1) in vec3 aCell;
+uniform mat4 uMV;
+uniform mat4 uP;
+uniform float uRadius;  // pixels of a star's disc seen straight ahead
+flat out vec4 vStar;
+flat out vec3 vCell;
+void main() {
+  vStar = aStar;
+  vCell = aCell;
+  vec4 v = uMV * vec4(normalize(aStar.xyz) * 0.5, 1.0);
+  gl_Position = uP * v;
+  // Off the axis a disc covers more pixels: up to 1/cos^2 along the radius.
+  float c = max(v.z / length(v.xyz), 0.05);
+  gl_PointSize = 2.0 * (uRadius / (c * c) + 1.5);
+}
+)";
+const char* kSkyStarsFragment = GLSL_HEADER SKY_STAR_LIGHT R"(
+flat in vec4 vStar;
+flat in vec3 vCell;
+uniform mat3 uToLocal;  // view direction -> sky sphere space
+uniform vec3 uEye;      // the eye in sky sphere space (inside the sphere of radius 0.5)
+uniform vec4 uViewport; // x, y, width, height in pixels
+uniform vec2 uFocal;    // the projection's x and y scale
+uniform vec4 uColor;
+out vec4 fragColor;
+void main() {
+  vec2 ndc = (gl_FragCoord.xy - uViewport.xy) / uViewport.zw * 2.0 - 1.0;
+  vec3 ray = uToLocal * vec3(ndc / uFocal, 1.0);
+  float a = dot(ray, ray), b = dot(uEye, ray), c = dot(uEye, uEye) - 0.25;
+  float t = (-b + sqrt(max(b * b - a * c, 0.0))) / a;
+  vec3 p = normalize(uEye + t * ray) * kStarCells;
+  // Each pixel sees only the star of its own cell.
+  if (floor(p) != vCell) discard;
+  float star = starLight(p, vStar.xyz, vStar.w);
+  fragColor = vec4(vec3(star) * uColor.rgb * uColor.a, 1.0);
+}
 )";
 
 // Atmosphere: the near half of a shell around the surface, brightest towards
@@ -449,6 +526,8 @@ Source get(const std::string& name) {
   if (name == "atmosphere") return {kMeshVertex, kAtmosphereFragment};
   if (name == "sky") return {kMeshVertex, kSkyFragment};
   if (name == "sky-bake") return {GlBake::kVertex, kSkyFragment};
+  if (name == "sky-star-bake") return {kSkyStarBakeVertex, kSkyStarBakeFragment};
+  if (name == "sky-stars") return {kSkyStarsVertex, kSkyStarsFragment};
   if (name == "clouds") return {kMeshVertex, kCloudsFragment};
   if (name == "ring") return {kMeshVertex, kRingFragment};
   if (name == "ringshadow") return {kMeshVertex, kRingShadowFragment};
