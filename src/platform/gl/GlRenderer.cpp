@@ -423,7 +423,7 @@ const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kWidth, kRows, 0, GL_RGBA, GL_FLOAT, nullptr);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outTex, 0);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && skyStarBake_.id() != 0;
   glBindTexture(GL_TEXTURE_2D, cellTex);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
@@ -500,7 +500,7 @@ bool GlRenderer::drawSkyInParts(const Frame& f, const MeshRenderer& mr, GLuint b
   const Material& mat = mr.material;
   const float seed = mat.params.size() > 1 ? mat.params[1] : 0.0f;
   const SkyStars& stars = skyStars(seed);
-  if (!stars.ok) return false;
+  if (!stars.ok || !skyBandBaked_.id() || !skyStarsProgram_.id()) return false;
 
   GlProgram& p = skyBandBaked_;
   p.use();
