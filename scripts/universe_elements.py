@@ -367,7 +367,7 @@ JD_SBDB = 2461200.5
 # angular-momentum pole (None: unknown), rings, colour, NASA page.
 PLANETS = [
     ("Mercury", 3.3011e23, 2.4405e6, 58.6462, 0.034, 0.142, 440, 0.0, (281.0103, 61.4155), False,
-     [0.55, 0.53, 0.50], "Mercury_(planet)", "https://science.nasa.gov/mercury/"),
+     [0.40, 0.38, 0.36], "Mercury_(planet)", "https://science.nasa.gov/mercury/"),
     ("Venus", 4.8673e24, 6.0518e6, 243.025, 177.36, 0.689, 737, 90.8, (92.76, -67.16), False,
      [0.90, 0.84, 0.68], "Venus", "https://science.nasa.gov/venus/"),
     ("Earth", 5.9722e24, 6.378137e6, 0.99726968, 23.44, 0.434, 288, 1.0, (0.0, 90.0), False,
@@ -493,8 +493,8 @@ MOON_PHYSICAL = {
 # ------------------------------------------------------------------ surface additions
 def maps(**names):
   """The surface's SpaceSurface fields: map, cloudMap and ringMap are relative
-  picture names, found in the data folders or an installed map package (the
-  procedural look stays where one is missing); surfaceStyle picks that look."""
+  picture names in the data folder (data/textures, written by the make_*.py
+  scripts there); surfaceStyle picks the procedural look of a body without a map."""
   return {"type": "SpaceSurface", **names}
 
 
@@ -536,30 +536,27 @@ def extras(*children, surface_fields=None):
 # atmosphere by temperature (exo_atmosphere()) unless they are listed here.
 # Ring radii are in body radii (which ring edges they are: data/universe/SOURCES.md).
 SURFACE_EXTRAS = {
-    "Mercury": extras(surface_fields=maps(map="textures/mercury.jpg")),
+    "Mercury": extras(surface_fields=maps(map="textures/mercury.png")),
     "Venus": extras(atmosphere([0.95, 0.85, 0.6], 1.2), clouds([0.93, 0.87, 0.7, 0.95]),
-                    surface_fields=maps(map="textures/venus.jpg")),
+                    surface_fields=maps(map="textures/venus.png")),
     "Earth": extras(atmosphere([0.35, 0.6, 1.0], 1.0), clouds([1, 1, 1, 0.85]),
-                    surface_fields=maps(surfaceStyle="ocean", map="textures/earth.jpg",
-                                        cloudMap="textures/earthcld.jpg")),
-    "Moon": extras(surface_fields=maps(map="textures/moon.jpg")),
-    "Mars": extras(surface_fields=maps(map="textures/mars.jpg")),
+                    surface_fields=maps(surfaceStyle="ocean", map="textures/earth.png",
+                                        cloudMap="textures/earthcld.png")),
+    "Moon": extras(surface_fields=maps(map="textures/moon.png")),
+    "Mars": extras(surface_fields=maps(map="textures/mars.png")),
     "Jupiter": extras(atmosphere([0.85, 0.75, 0.6], 0.6), ring(1.72, 1.81, [0.6, 0.5, 0.4, 0.12], 0.12),
-                      surface_fields=maps(map="textures/jupiter.jpg")),
-    "Io": extras(surface_fields=maps(map="textures/io.jpg")),
-    "Europa": extras(surface_fields=maps(map="textures/europa.jpg")),
-    "Ganymede": extras(surface_fields=maps(map="textures/ganymede.jpg")),
-    "Callisto": extras(surface_fields=maps(map="textures/callisto.jpg")),
-    "Saturn": extras(atmosphere([0.9, 0.8, 0.6], 0.6), ring(1.24, 2.27, [0.86, 0.78, 0.64, 0.85], 0.8),
-                     surface_fields=maps(map="textures/saturn.jpg", ringMap="textures/rings.jpg")),
-    "Tethys": extras(surface_fields=maps(map="textures/tethys.jpg")),
-    "Dione": extras(surface_fields=maps(map="textures/dione.jpg")),
-    "Rhea": extras(surface_fields=maps(map="textures/rhea.jpg")),
+                      surface_fields=maps(map="textures/jupiter.png")),
+    "Io": extras(surface_fields=maps(map="textures/io.png")),
+    "Europa": extras(surface_fields=maps(surfaceStyle="icy")),
+    "Ganymede": extras(surface_fields=maps(surfaceStyle="icy")),
+    # The strip carries the colours and the opacity of each ring.
+    "Saturn": extras(atmosphere([0.9, 0.8, 0.6], 0.6), ring(1.24, 2.27, [1.0, 1.0, 1.0, 1.0], 0.8),
+                     surface_fields=maps(map="textures/saturn.png", ringMap="textures/rings.png")),
     "Titan": extras(atmosphere([0.9, 0.6, 0.3], 1.3), clouds([0.85, 0.6, 0.3, 0.9])),
     "Uranus": extras(atmosphere([0.6, 0.85, 0.95], 0.8), ring(1.64, 2.0, [0.6, 0.6, 0.65, 0.2], 0.2),
-                     surface_fields=maps(map="textures/uranus.jpg")),
+                     surface_fields=maps(map="textures/uranus.png")),
     "Neptune": extras(atmosphere([0.4, 0.55, 1.0], 0.8), ring(1.69, 2.54, [0.55, 0.55, 0.6, 0.12], 0.12),
-                      surface_fields=maps(map="textures/neptune.jpg")),
+                      surface_fields=maps(map="textures/neptune.png")),
     "Haumea": extras(ring(2.13, 2.23, [0.7, 0.7, 0.7, 0.35], 0.35)),
 }
 

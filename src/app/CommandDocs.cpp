@@ -71,7 +71,8 @@ std::vector<FileDoc> fileDocs() {
   return {
       {"/usr/share/cosmodrome",
        "The program's data: the scenes (scenes/), the universe (universe/, with its sources in "
-       "universe/SOURCES.md), screen layouts, texts and sounds. Found beside the program "
+       "universe/SOURCES.md), the planet maps (textures/, made by the scripts there), screen layouts, "
+       "texts and sounds. Found beside the program "
        "(../share/cosmodrome from its folder, so an installed tree can be moved), else in the "
        "prefix the program was built for (" COSMO_INSTALL_DATADIR "); $COSMO_DATA_DIR overrides it."},
       {"$XDG_CONFIG_HOME/cosmodrome/preferences.json",
@@ -82,9 +83,6 @@ std::vector<FileDoc> fileDocs() {
        "Screenshots taken in the window (~/.local/share/cosmodrome when XDG_DATA_HOME is unset)."},
       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
        "The font of the Chinese interface texts (Debian package fonts-noto-cjk); $COSMO_FONT overrides it."},
-      {"/usr/share/openuniverse/textures",
-       "Surface maps of the planets and moons (Debian package openuniverse-common); bodies without a "
-       "map are drawn in their own colour."},
   };
 }
 

@@ -1,14 +1,20 @@
 // Surfaces, labels, far flares and the galaxy layers on the program's own
 // universe data, headless.
 #include <gtest/gtest.h>
+#include <stb_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <string>
+#include <vector>
 
+#include "platform/core/Assets.h"
 #include "platform/core/Backend.h"
 #include "platform/render/Effects.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/core/Platform.h"
 #include "platform/render/Render.h"
 #include "platform/core/SceneLoader.h"
 #include "universe/FarFlareObject.h"
@@ -259,7 +265,7 @@ TEST_F(Visuals, MissingMapsKeepTheProceduralLookAndBadNamesAreRefused) {
   EXPECT_NE(copy->material.texture.find("templates.json"), std::string::npos);
   EXPECT_EQ(copy->material.params[4], 1.0f);
   // Names that would leave the data and asset folders are scene errors naming the field.
-  for (const char* bad : {"/usr/share/openuniverse/textures/earth.jpg", "../secret.jpg"}) {
+  for (const char* bad : {"/usr/share/cosmodrome/textures/earth.png", "../secret.jpg"}) {
     const std::string text =
         std::string(R"({"root": {"name": "S", "components": [{"type": "SpaceSurface", "map": ")") + bad +
         R"("}]}})";
@@ -270,6 +276,78 @@ TEST_F(Visuals, MissingMapsKeepTheProceduralLookAndBadNamesAreRefused) {
       EXPECT_NE(std::string(e.what()).find("SpaceSurface.map"), std::string::npos) << e.what();
     }
   }
+}
+
+// The maps are our own files in the data folder: every one the Solar System
+// names is there, readable, laid out as the sphere expects (equirectangular,
+// twice as wide as high) and drawn as a map rather than the fallback pattern.
+TEST_F(Visuals, EverySurfaceMapIsInTheDataFolderAndDrawnAsAMap) {
+  std::vector<SpaceSurface*> surfaces;
+  Universe::getObject(0, 0, -1, -1)->node()->parent()->getComponentsInChildren(surfaces);
+  const std::string data = Platform::dataDir();
+  std::map<std::string, SpaceSurface*> mapped;  // bodies with a surface map
+  for (SpaceSurface* s : surfaces) {
+    const std::string body = s->node()->parent() ? s->node()->parent()->name : s->node()->name;
+    for (const std::string* name : {&s->map, &s->cloudMap, &s->ringMap}) {
+      if (name->empty()) continue;
+      std::string path, error;
+      ASSERT_TRUE(Assets::resolve(*name, path, error)) << body << ": " << *name << ": " << error;
+      EXPECT_EQ(path.rfind(data, 0), 0u) << body << ": " << path << " lies outside " << data;
+      int w = 0, h = 0, n = 0;
+      ASSERT_TRUE(stbi_info(path.c_str(), &w, &h, &n)) << path;
+      if (name != &s->ringMap) {
+        EXPECT_EQ(w, 2 * h) << path;
+      }
+    }
+    if (!s->map.empty()) {
+      mapped[body] = s;
+      const Material& m = s->node()->getComponent<MeshRenderer>()->material;
+      EXPECT_FALSE(m.texture.empty()) << body;
+      ASSERT_EQ(m.params.size(), 5u) << body;
+      EXPECT_EQ(m.params[4], 1.0f) << body;
+    }
+  }
+  // The bodies whose look depends on where things are on them have a map.
+  for (const char* body : {"Earth", "Moon", "Mars", "Jupiter", "Saturn"}) {
+    EXPECT_TRUE(mapped.count(body)) << body;
+  }
+  ASSERT_TRUE(mapped.count("Earth"));
+  ASSERT_TRUE(mapped["Earth"]->cloudsComponent);
+  EXPECT_FALSE(mapped["Earth"]->cloudsComponent->texture.empty()) << "the Earth keeps its cloud map";
+}
+
+// Saturn's ring strip follows the published structure from the ring's inner
+// to its outer edge: the thin C ring, the dense B ring, the Cassini division,
+// the A ring and the Encke gap in it. A strip drawn the wrong way round or
+// over another span fails here.
+TEST_F(Visuals, SaturnsRingStripHasItsRingsAndGapsAtTheirRadii) {
+  SpaceObject* saturn = body(0, 0, 6, -1);
+  ASSERT_TRUE(saturn && saturn->surfaceComponent && saturn->surfaceComponent->ring);
+  const Ring& ring = *saturn->surfaceComponent->ring;
+  ASSERT_FALSE(ring.texture.empty());
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(ring.texture.c_str(), &w, &h, &n, 4);
+  ASSERT_TRUE(px) << ring.texture;
+  // Opacity (0..1) at a radius in Saturn radii, from the middle row.
+  auto opacity = [&](double r) {
+    const double u = (r - ring.innerRadius) / (ring.outerRadius - ring.innerRadius);
+    const int x = std::clamp(static_cast<int>(u * w), 0, w - 1);
+    return px[(static_cast<size_t>(h / 2) * w + x) * 4 + 3] / 255.0;
+  };
+  const double cRing = opacity(1.35), bRing = opacity(1.75), cassini = opacity(1.99), aRing = opacity(2.10);
+  const double encke = opacity(133589.0 / 60268.0), outerA = opacity(2.20);
+  stbi_image_free(px);
+  struct Case {
+    const char* what;
+    double thinner, denser;
+  };
+  for (const Case& c : {Case{"C ring vs B ring", cRing, bRing}, Case{"Cassini division vs B ring", cassini, bRing},
+                        Case{"Cassini division vs A ring", cassini, aRing}, Case{"A ring vs B ring", aRing, bRing},
+                        Case{"Encke gap vs outer A ring", encke, outerA}}) {
+    EXPECT_LT(c.thinner, c.denser * 0.7) << c.what;
+  }
+  EXPECT_GT(bRing, 0.9);
+  EXPECT_LT(cassini, 0.3);
 }
 
 // ---------------------------------------------------------------- labels
