@@ -75,7 +75,9 @@ def land_fraction():
   with tempfile.TemporaryDirectory() as tmp:
     nc = os.path.join(tmp, "land.nc")
     try:
-      subprocess.run(["gmt", "grdlandmask", "-R-180/180/-90/90", f"-I{360.0 / w}", "-r", "-Di",
+      # Features under 400 km2 (about one pixel) are left out: they would be
+      # single dark or bright specks.
+      subprocess.run(["gmt", "grdlandmask", "-R-180/180/-90/90", f"-I{360.0 / w}", "-r", "-Di", "-A400",
                       "-N0/1/0/1/0", f"-G{nc}"], check=True, cwd=tmp)
       raw = subprocess.run(["gmt", "grd2xyz", nc, "-ZTLc"], check=True, cwd=tmp,
                            stdout=subprocess.PIPE).stdout

@@ -315,13 +315,13 @@ JUPITER_BANDS = [
     (43, 60, [0.70, 0.64, 0.56]),
     (36, 43, [0.62, 0.52, 0.42]),  # north north temperate belt
     (31, 36, [0.86, 0.80, 0.70]),
-    (24, 31, [0.66, 0.53, 0.41]),  # north temperate belt
+    (24, 31, [0.70, 0.59, 0.48]),  # north temperate belt
     (18, 24, [0.93, 0.89, 0.80]),  # north tropical zone
-    (7, 18, [0.58, 0.41, 0.29]),   # north equatorial belt
+    (7, 18, [0.64, 0.49, 0.37]),   # north equatorial belt
     (-7, 7, [0.92, 0.85, 0.70]),   # equatorial zone
-    (-20, -7, [0.62, 0.45, 0.32]),  # south equatorial belt
+    (-20, -7, [0.67, 0.52, 0.40]),  # south equatorial belt
     (-27, -20, [0.94, 0.90, 0.81]),  # south tropical zone
-    (-33, -27, [0.66, 0.54, 0.42]),  # south temperate belt
+    (-33, -27, [0.70, 0.60, 0.49]),  # south temperate belt
     (-39, -33, [0.87, 0.82, 0.72]),
     (-45, -39, [0.64, 0.55, 0.45]),  # south south temperate belt
     (-60, -45, [0.72, 0.66, 0.57]),
@@ -331,7 +331,7 @@ JUPITER_BANDS = [
 
 def jupiter(width=1024, height=512):
   lon, lat, p = grid(width, height)
-  c = banded(lon, lat, p, JUPITER_BANDS, 70, 7.0, 2.2, streak=4.0)
+  c = banded(lon, lat, p, JUPITER_BANDS, 70, 7.0, 2.2, streak=4.0, grain=0.22)
   # Festoons: dark blue-grey plumes trailing from the north equatorial belt.
   fest = smoothstep(0.62, 0.75, fbm(p * np.array([6.0, 6.0, 20.0])[:, None, None], 4, seed=80))
   c = mix(c, np.array([0.45, 0.45, 0.50]), fest * smoothstep(9, 6, lat) * smoothstep(2, 5, lat) * 0.6)
@@ -385,14 +385,14 @@ def uranus(width=512, height=256):
   lon, lat, p = grid(width, height)
   table = [(-90, -40, [0.64, 0.84, 0.88]), (-40, -10, [0.66, 0.86, 0.90]), (-10, 10, [0.63, 0.83, 0.88]),
            (10, 40, [0.67, 0.87, 0.91]), (40, 60, [0.72, 0.90, 0.93]), (60, 90, [0.78, 0.93, 0.95])]
-  return np.clip(banded(lon, lat, p, table, 100, 1.0, 5.0) * 1.0, 0.0, 1.0)
+  return np.clip(banded(lon, lat, p, table, 100, 1.0, 5.0, grain=0.05), 0.0, 1.0)
 
 
 def neptune(width=512, height=256):
   lon, lat, p = grid(width, height)
   table = [(-90, -60, [0.32, 0.45, 0.78]), (-60, -45, [0.22, 0.34, 0.72]), (-45, -20, [0.26, 0.40, 0.80]),
            (-20, 20, [0.30, 0.46, 0.85]), (20, 50, [0.28, 0.43, 0.82]), (50, 90, [0.32, 0.46, 0.80])]
-  c = banded(lon, lat, p, table, 110, 2.0, 4.0)
+  c = banded(lon, lat, p, table, 110, 2.0, 4.0, grain=0.15)
   # Bright methane cirrus streaks at middle latitudes.
   q = p * np.array([1.0, 1.0, 8.0])[:, None, None]
   streaks = smoothstep(0.62, 0.8, fbm(q * 3.0, 4, seed=111))
