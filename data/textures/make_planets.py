@@ -203,7 +203,7 @@ def mars(width=1024, height=512):
   n1, n2, n3 = fbm(p * 3.5, 5, seed=61) - 0.5, fbm(p * 14.0, 5, seed=62) - 0.5, fbm(p * 50.0, 3, seed=63) - 0.5
   dark = np.zeros_like(lon)
   for r in MARS_DARK:
-    dark = np.maximum(dark, r[4] * patch(lon, lat, *r[:4], warp=0.8 * n1 + 0.5 * n2, soft=0.45))
+    dark = np.maximum(dark, r[4] * patch(lon, lat, *r[:4], warp=0.7 * n1 + 0.5 * n2, soft=0.35))
   bright = np.zeros_like(lon)
   for r in MARS_BRIGHT:
     bright = np.maximum(bright, r[4] * patch(lon, lat, *r[:4], warp=0.5 * n1, soft=0.5))
@@ -211,7 +211,7 @@ def mars(width=1024, height=512):
   dusty = np.array([0.86, 0.62, 0.40])
   basalt = np.array([0.36, 0.25, 0.18]) * (1.0 + 0.3 * n2)[..., None]
   c = mix(ochre, dusty, 0.6 * bright)
-  c = mix(c, basalt, 0.75 * dark)
+  c = mix(c, basalt, 0.9 * dark)
   # Valles Marineris: a dark canyon along 8 deg south from 90 to 40 west.
   canyon = smoothstep(1.2, 0.3, np.abs(lat + 8 + 2.0 * np.sin(np.radians(lon) * 6.0) + 1.5 * n2) / 1.3)
   canyon *= smoothstep(-92, -88, lon) * smoothstep(-38, -44, lon)
