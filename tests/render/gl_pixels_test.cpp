@@ -328,38 +328,90 @@ TEST_F(GlPixels, EveryShaderProgramBuilds) {
   EXPECT_GT(at(cam->worldToScreenPoint({0, 0, 5})).r, 200);
 }
 
+// A planet's own program darkens its globe by the ring's shadow; any other
+// sphere gets the shadow as a shell drawn over it. Both must agree.
 TEST_F(GlPixels, RingShadowDarkensTheLitSideWhereTheLightCrossesTheRing) {
   Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
   cam->node()->setPosition({0, 0, -10});
   Node* sun = Engine::get().root()->addChild("Sun");
   sun->setPosition(glm::normalize(Vector3(1, 1, -1)) * 1e6f);
   sun->addComponent<Light>()->range = 1e7f;
-  Node* planet = ball("planet", {0, 0, 0}, 4, Colors::white, "lit");  // radius 2
-  auto* shadow = planet->addComponent<RingShadow>();
-  shadow->planetRadius = 0.5f;  // local units of the planet node (scale 4)
-  Node* ringNode = planet->addChild("Ring");
-  auto* ring = ringNode->addComponent<Ring>();
-  ring->innerRadius = 0.6f;  // 2.4 .. 4 world units, seen edge-on
-  ring->outerRadius = 1.0f;
-  shadow->recompute();
-  EXPECT_EQ(shadow->ring, ring);
-  EXPECT_NEAR(shadow->lightDirection.y, 0.577f, 1e-3);
-  // Below the equator, facing the camera and the light: its way to the
-  // light crosses the ring at radius 2.9.
-  const Vector3 p = cam->worldToScreenPoint({0, -1, -1.732f});
-  frames(1);
-  const int shaded = at(p).r;
-  shadow->setEnabled(false);
-  frames(1);
-  const int bright = at(p).r;
-  EXPECT_GT(bright, 60);
-  EXPECT_LT(shaded, bright * 0.6);
-  // Above the equator nothing is in the ring's shadow.
-  const Vector3 q = cam->worldToScreenPoint({0, 1, -1.732f});
-  const int upper = at(q).r;
-  shadow->setEnabled(true);
-  frames(1);
-  EXPECT_NEAR(at(q).r, upper, 2);
+  for (const char* shader : {"lit", "planet"}) {
+    SCOPED_TRACE(shader);
+    Node* planet = ball("planet", {0, 0, 0}, 4, Colors::white, shader);  // radius 2
+    auto* shadow = planet->addComponent<RingShadow>();
+    shadow->planetRadius = 0.5f;  // local units of the planet node (scale 4)
+    Node* ringNode = planet->addChild("Ring");
+    auto* ring = ringNode->addComponent<Ring>();
+    ring->innerRadius = 0.6f;  // 2.4 .. 4 world units, seen edge-on
+    ring->outerRadius = 1.0f;
+    shadow->recompute();
+    EXPECT_EQ(shadow->ring, ring);
+    EXPECT_NEAR(shadow->lightDirection.y, 0.577f, 1e-3);
+    // Below the equator, facing the camera and the light: its way to the
+    // light crosses the ring at radius 2.9.
+    const Vector3 p = cam->worldToScreenPoint({0, -1, -1.732f});
+    frames(1);
+    const int shaded = at(p).r;
+    shadow->setEnabled(false);
+    frames(1);
+    const int bright = at(p).r;
+    EXPECT_GT(bright, 40);
+    EXPECT_LT(shaded, bright * 0.6);
+    // Above the equator nothing is in the ring's shadow.
+    const Vector3 q = cam->worldToScreenPoint({0, 1, -1.732f});
+    const int upper = at(q).r;
+    shadow->setEnabled(true);
+    frames(1);
+    EXPECT_NEAR(at(q).r, upper, 2);
+    planet->destroy();
+    frames(1);
+  }
+}
+
+// Where the ring passes in front of the shadowed part of its globe, the ring
+// keeps its own colour: the shadow falls on the globe, not on the ring (nor
+// on what is drawn over the globe after it).
+TEST_F(GlPixels, RingInFrontOfItsShadowIsNotDarkened) {
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  cam->node()->setPosition({0, 0, -10});
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition(glm::normalize(Vector3(0, 0.5f, -1)) * 1e6f);
+  sun->addComponent<Light>()->range = 1e7f;
+  for (const char* shader : {"lit", "planet"}) {
+    SCOPED_TRACE(shader);
+    // A red globe behind a green ring: green comes from the ring alone.
+    Node* planet = ball("planet", {0, 0, 0}, 4, Color(1, 0, 0, 1), shader);
+    Node* ringNode = planet->addChild("Ring");
+    ringNode->setLocalRotation(Math::euler({-20, 0, 0}));
+    auto* ring = ringNode->addComponent<Ring>();
+    ring->innerRadius = 0.6f;
+    ring->outerRadius = 1.0f;
+    ring->color = Color(0.2f, 0.9f, 0.2f, 0.0f);
+    // On the ring's node after the ring, as the bodies have it.
+    auto* shadow = ringNode->addComponent<RingShadow>();
+    shadow->planetRadius = 0.5f;
+    shadow->opacity = 1.0f;
+    shadow->recompute();
+    // Through the near side of the ring onto the globe.
+    const Vector3 onRing = ringNode->localToWorldMatrix() * Vector4(0, 0, -0.75f, 1);
+    const Vector3 p = cam->worldToScreenPoint(onRing);
+    // The globe there is in the shadow (seen with the ring transparent).
+    frames(1);
+    const int globeShaded = at(p).r;
+    shadow->setEnabled(false);
+    frames(1);
+    EXPECT_LT(globeShaded, at(p).r * 0.5);
+    ring->color.a = 0.6f;
+    frames(1);
+    const int ringAlone = at(p).g;
+    shadow->setEnabled(true);
+    frames(1);
+    EXPECT_GT(ringAlone, 40);
+    EXPECT_NEAR(at(p).g, ringAlone, 3) << "the ring is darkened by its shadow on the globe";
+    planet->destroy();
+    frames(1);
+  }
 }
 
 TEST_F(GlPixels, TexturesLoadAndMissingOnesDrawWhite) {

@@ -28,7 +28,8 @@ using GlShaderChunks::kMeshVertex;
 // Surfaces without a map: the pattern of the body's kind in the body's own
 // colour, seeded per body so that no two look alike. Albedo brightens the
 // pattern; very hot bodies glow dull red on their night side.
-const char* kPlanetFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG FX_NOISE R"(
+const char* kPlanetFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG FX_NOISE
+    "#ifdef RING_SHADOW\n" RING_SHADOW_FRAG "#endif\n" R"(
 in vec3 vPos;
 in vec3 vNormal;
 in vec3 vLocal;
@@ -189,6 +190,11 @@ void main() {
 #endif
   fragColor = vec4(c, 1.0);
 #endif
+#ifdef RING_SHADOW
+  // The shadow of the body's rings, in the same pass: a separate shell over
+  // the globe would shade every pixel of the disc a second time.
+  fragColor.rgb *= 1.0 - ringShadow(vPos);
+#endif
   writeDepth();
 }
 #endif
@@ -263,12 +269,13 @@ int GlEffects::styleOf(const Material& m) {
 
 bool GlEffects::hot(const Material& m) { return m.params.size() > 3 && m.params[3] > 900.0f; }
 
-GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std::string& error) {
+GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow) {
   // The software rasteriser runs every branch of a shader for every pixel, so
   // each combination of features is a program of its own.
   if (style == 4) mapped = hot = false;
   if (mapped) stage = Stage::Live;
-  const int key = (style * 4 + (mapped ? 2 : 0) + (hot ? 1 : 0)) * 3 + static_cast<int>(stage);
+  if (stage == Stage::Bake) ringShadow = false;
+  const int key = ((style * 4 + (mapped ? 2 : 0) + (hot ? 1 : 0)) * 3 + static_cast<int>(stage)) * 2 + (ringShadow ? 1 : 0);
   auto it = planets_.find(key);
   if (it != planets_.end()) return it->second.get();
   std::string defines = "#define STYLE " + std::to_string(style) + "\n";
@@ -276,6 +283,7 @@ GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std:
   if (hot) defines += "#define HOT\n";
   if (stage == Stage::Bake) defines += "#define BAKE\n";
   if (stage == Stage::Baked) defines += "#define BAKED\n";
+  if (ringShadow) defines += "#define RING_SHADOW\n";
   auto p = std::make_unique<GlProgram>();
   if (!p->build(stage == Stage::Bake ? "planet-bake" : "planet", error, defines)) p.reset();
   return planets_.emplace(key, std::move(p)).first->second.get();
@@ -312,10 +320,11 @@ GLuint GlEffects::surfaceMap(const Material& m, bool textureLoaded, float radius
   });
 }
 
-GlProgram* GlEffects::programFor(const Material& m, bool textureLoaded, bool baked) {
+GlProgram* GlEffects::programFor(const Material& m, bool textureLoaded, bool baked, bool ringShadow) {
   if (isPlanet(m)) {
     std::string error;
-    GlProgram* p = planet(styleOf(m), mapped(m, textureLoaded), hot(m), baked ? Stage::Baked : Stage::Live, error);
+    GlProgram* p =
+        planet(styleOf(m), mapped(m, textureLoaded), hot(m), baked ? Stage::Baked : Stage::Live, error, ringShadow);
     if (!p) Platform::warnOnce("planet-program", "planet surface program: " + error);
     return p;
   }

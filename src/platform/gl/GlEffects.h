@@ -35,7 +35,9 @@ class GlEffects {
   // (or its program does not build: warned once, drawn plain).
   // `baked`: the surface is read from the body's map (see surfaceMap, bound
   // to texture unit 1 as uSurface).
-  GlProgram* programFor(const Material& m, bool textureLoaded, bool baked = false);
+  // `ringShadow`: the variant that darkens the surface by a ring's shadow
+  // (its uniforms as RING_SHADOW_FRAG names them); planets only.
+  GlProgram* programFor(const Material& m, bool textureLoaded, bool baked = false, bool ringShadow = false);
   // The baked surface of a planet material whose disc is `radiusPixels` on
   // the screen, from `cache` or baked now; 0 when it is drawn live (a map of
   // its own, a small disc, no planet).
@@ -55,7 +57,7 @@ class GlEffects {
 
  private:
   enum class Stage { Live, Bake, Baked };
-  GlProgram* planet(int style, bool mapped, bool hot, Stage stage, std::string& error);
+  GlProgram* planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow = false);
   std::map<int, std::unique_ptr<GlProgram>> planets_;  // null: did not build
   GlProgram galaxy_;
 };

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <deque>
 #include <functional>
 #include <unordered_set>
 
@@ -19,17 +20,18 @@
 namespace {
 float maxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
-struct LightInfo {
+
+void setMat4(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
+void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
+}  // namespace
+
+struct GlRenderer::LightInfo {
   Light* light;
   glm::dvec3 world;
   Vector3 color;  // colour x intensity
   double range;
   float intensity;
 };
-
-void setMat4(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
-void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
-}  // namespace
 
 struct GlRenderer::Frame {
   Camera* cam = nullptr;
@@ -165,7 +167,7 @@ void GlRenderer::drawMesh(const GpuMesh& m) {
   glDrawElements(GL_TRIANGLES, m.count, GL_UNSIGNED_INT, nullptr);
 }
 
-void GlRenderer::setLights(GlProgram& p, const Frame& f, const Vector3& worldPos) {
+std::vector<const GlRenderer::LightInfo*> GlRenderer::lightsReaching(const Frame& f, const Vector3& worldPos) const {
   // The lights that reach the object, the strongest first, then the nearest.
   const glm::dvec3 w(worldPos);
   std::vector<const LightInfo*> pick;
@@ -175,6 +177,11 @@ void GlRenderer::setLights(GlProgram& p, const Frame& f, const Vector3& worldPos
     if (a->intensity != b->intensity) return a->intensity > b->intensity;
     return glm::length(a->world - w) < glm::length(b->world - w);
   });
+  return pick;
+}
+
+void GlRenderer::setLights(GlProgram& p, const Frame& f, const Vector3& worldPos) {
+  const std::vector<const LightInfo*> pick = lightsReaching(f, worldPos);
   const int n = std::min<int>(4, static_cast<int>(pick.size()));
   float pos[12] = {}, col[12] = {};
   for (int i = 0; i < n; ++i) {
@@ -198,6 +205,43 @@ GlRenderer::Frame GlRenderer::lightsOf(const Frame& f, const std::vector<Light*>
   for (const LightInfo& l : f.lights)
     if (std::find(only.begin(), only.end(), l.light) != only.end()) out.lights.push_back(l);
   return out;
+}
+
+void GlRenderer::setRingShadow(GlProgram& p, const Frame& f, const ShadowCast& s) {
+  Ring* rg = s.ring;
+  const RingShadow* rs = s.shadow;
+  Node* rn = rg->node();
+  const float ringScale = maxAbs(rn->lossyScale());
+  const Vector3 c = f.toView(rn->position());
+  const Vector3 up = glm::normalize(Vector3(f.view * glm::dvec4(glm::dvec3(rn->up()), 0.0)));
+  glUniform3f(p.loc("uRingCenter"), c.x, c.y, c.z);
+  glUniform3f(p.loc("uRingNormal"), up.x, up.y, up.z);
+  const float inner = rs->outerRadius > 0 ? rs->innerRadius : rg->innerRadius;
+  const float outer = rs->outerRadius > 0 ? rs->outerRadius : rg->outerRadius;
+  glUniform1f(p.loc("uRingInner"), inner * ringScale);
+  glUniform1f(p.loc("uRingOuter"), outer * ringScale);
+  glUniform1f(p.loc("uRingOpacity"), rs->opacity);
+  glUniform1f(p.loc("uRingTexInner"), rg->innerRadius * ringScale);
+  glUniform1f(p.loc("uRingTexOuter"), rg->outerRadius * ringScale);
+  const Vector3 pc = f.toView(s.center);
+  glUniform3f(p.loc("uShadowCenter"), pc.x, pc.y, pc.z);
+  glUniform1f(p.loc("uShadowRadius"), s.radius);
+  // The light the ring is lit by is the one it casts its shadow from.
+  const Frame only = lightsOf(f, rg->lights);
+  const std::vector<const LightInfo*> lights = lightsReaching(only, s.center);
+  glUniform1i(p.loc("uRingLit"), !lights.empty());
+  if (!lights.empty()) {
+    const Vector3 l(f.view * glm::dvec4(lights.front()->world, 1.0));
+    const Vector3 col = lights.front()->color;
+    glUniform3f(p.loc("uRingLight"), l.x, l.y, l.z);
+    glUniform3f(p.loc("uRingLightColor"), col.x, col.y, col.z);
+  }
+  glUniform3f(p.loc("uAmbient"), 0.02f, 0.02f, 0.025f);
+  glUniform1i(p.loc("uRingHasTex"), !rg->texture.empty());
+  glUniform1i(p.loc("uRingTex"), 2);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, textures_.get(rg->texture));
+  glActiveTexture(GL_TEXTURE0);
 }
 
 void GlRenderer::drawOuterShell() {
@@ -632,6 +676,20 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
 
   std::vector<Deferred> later;
   std::vector<std::function<void()>> background, opaque;
+  // Ring shadows in view: a planet globe that one falls on darkens itself in
+  // its own program and takes it; the others are drawn as a shell over their
+  // sphere. (A deque: the draws keep pointers to its elements.)
+  std::deque<ShadowCast> shadows;
+  std::vector<std::function<void()>> shells;
+  auto takeShadow = [&shadows](const Vector3& center, float radius) -> ShadowCast* {
+    for (ShadowCast& s : shadows)
+      if (!s.taken && glm::length(s.center - center) <= 1e-3f * s.radius &&
+          std::fabs(s.radius - radius) <= 1e-3f * s.radius) {
+        s.taken = true;
+        return &s;
+      }
+    return nullptr;
+  };
   int order = 0;
   auto defer = [&](const Vector3& at, std::function<void()> fn) {
     later.push_back({f.distance(at), order++, std::move(fn)});
@@ -659,14 +717,20 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       // Nothing lies under the first background of a camera that clears to black.
       const bool overBlack = m.shader == "background" && background.empty() && cam.clearScreen &&
                              std::max({cam.clearColor.r, cam.clearColor.g, cam.clearColor.b}) <= 0.0f;
-      auto drawIt = [this, &f, mr, n, meshUniforms, pos, radiusPixels, overBlack]() {
+      const bool blended = m.shader == "additive" || m.shader == "transparent" || m.color.a < 0.999f;
+      // An opaque planet globe may carry a ring's shadow in its own program.
+      const bool mayShade = !blended && mr->shape == MeshShape::Sphere && GlEffects::isPlanet(m);
+      auto drawIt = [this, &f, mr, n, meshUniforms, pos, radiusPixels, overBlack, mayShade, &takeShadow]() {
         const Material& mat = mr->material;
         // Loaded first: a map that is merely not loaded yet must not pass for
         // a missing one (the first frame would show, and bake, the pattern).
         if (!mat.texture.empty()) textures_.get(mat.texture);
         const bool loaded = textures_.loaded(mat.texture);
         const GLuint surface = effects_.surfaceMap(mat, loaded, radiusPixels, bakes_);
-        GlProgram* fx = effects_.programFor(mat, loaded, surface != 0);
+        // The unit sphere mesh has radius 0.5.
+        ShadowCast* shadow = mayShade ? takeShadow(pos, 0.5f * maxAbs(n->lossyScale())) : nullptr;
+        GlProgram* fx = effects_.programFor(mat, loaded, surface != 0, shadow != nullptr);
+        if (shadow && !fx) shadow->taken = false;  // no program: the shell draws it
         const bool lit = mat.shader == "lit" || GlEffects::lit(mat);  // background: unlit, drawn first
         // A background with parameters and no texture is the procedural sky.
         const bool sky = mat.shader == "background" && mat.texture.empty() && !mat.params.empty();
@@ -686,6 +750,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures_.get(mat.texture));
         if (fx) effects_.setUniforms(*fx, mat);
+        if (shadow && fx) setRingShadow(*fx, f, *shadow);
         if (sky) {
           glUniform1f(p.loc("uBand"), mat.params.size() > 0 ? mat.params[0] : 1.0f);
           glUniform1f(p.loc("uSeed"), mat.params.size() > 1 ? mat.params[1] : 0.0f);
@@ -697,7 +762,6 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         }
         drawMesh(mesh(mr->shape, mr->segments, mr->innerRadius));
       };
-      const bool blended = m.shader == "additive" || m.shader == "transparent" || m.color.a < 0.999f;
       if (m.shader == "background") {
         background.push_back(drawIt);
       } else if (!blended) {
@@ -895,34 +959,18 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       Ring* rg = rs->ring;
       if (!rg || !rg->node() || !rg->node()->activeInHierarchy() || !rg->enabled()) return;
       const Vector3 pos = n->position();
-      const float rad = rs->planetRadius * maxAbs(n->lossyScale()) * 1.002f;
+      const float radius = rs->planetRadius * maxAbs(n->lossyScale());
+      const float rad = radius * 1.002f;
       if (!cam.sphereInView(pos, rad)) return;
-      defer(pos, [this, &f, rs, rg, n, pos, rad, meshUniforms] {
+      ShadowCast* sc = &shadows.emplace_back(ShadowCast{rs, rg, pos, radius, false});
+      // Over the opaque globe, before anything blended: the ring in front of
+      // it and the glow around it are not in the shadow.
+      shells.push_back([this, &f, sc, pos, rad, meshUniforms] {
+        if (sc->taken) return;  // its globe drew it
         ringShadow_.use();
-        const Matrix4 model = glm::translate(Matrix4(1.0f), n->position()) * glm::scale(Matrix4(1.0f), Vector3(2 * rad));
+        const Matrix4 model = glm::translate(Matrix4(1.0f), pos) * glm::scale(Matrix4(1.0f), Vector3(2 * rad));
         meshUniforms(ringShadow_, model);
-        Node* rn = rg->node();
-        const float rs_ = maxAbs(rn->lossyScale());
-        const Vector3 c = f.toView(rn->position());
-        const Vector3 up = glm::normalize(Vector3(f.view * glm::dvec4(glm::dvec3(rn->up()), 0.0)));
-        glUniform3f(ringShadow_.loc("uRingCenter"), c.x, c.y, c.z);
-        glUniform3f(ringShadow_.loc("uRingNormal"), up.x, up.y, up.z);
-        const float inner = rs->outerRadius > 0 ? rs->innerRadius : rg->innerRadius;
-        const float outer = rs->outerRadius > 0 ? rs->outerRadius : rg->outerRadius;
-        glUniform1f(ringShadow_.loc("uInner"), inner * rs_);
-        glUniform1f(ringShadow_.loc("uOuter"), outer * rs_);
-        glUniform1f(ringShadow_.loc("uOpacity"), rs->opacity);
-        const Vector3 pc = f.toView(pos);
-        glUniform3f(ringShadow_.loc("uPlanetCenter"), pc.x, pc.y, pc.z);
-        glUniform1f(ringShadow_.loc("uPlanetRadius"), rad / 1.002f);
-        glUniform1f(ringShadow_.loc("uTexInner"), rg->innerRadius * rs_);
-        glUniform1f(ringShadow_.loc("uTexOuter"), rg->outerRadius * rs_);
-        glUniform1i(ringShadow_.loc("uHasTex"), !rg->texture.empty());
-        glUniform1i(ringShadow_.loc("uTex"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures_.get(rg->texture));
-        // The light the ring is lit by is the one it casts its shadow from.
-        setLights(ringShadow_, lightsOf(f, rg->lights), pos);
+        setRingShadow(ringShadow_, f, *sc);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         drawOuterShell();
       });
@@ -1006,6 +1054,13 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
     glDepthMask(GL_TRUE);
   }
   for (auto& d : opaque) d();
+  if (!shells.empty()) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (auto& d : shells) d();
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+  }
 
   // 3D lines over the opaque bodies (hidden behind them), under the glows.
   glEnable(GL_BLEND);

@@ -82,7 +82,16 @@ class GlRenderer {
     int order;  // ties: later first-drawn
     std::function<void()> draw;
   };
+  struct LightInfo;
   struct Frame;  // per camera state
+  // A ring's shadow in view this frame and the sphere it falls on (world).
+  struct ShadowCast {
+    RingShadow* shadow;
+    Ring* ring;
+    Vector3 center;
+    float radius;
+    bool taken;  // drawn by the sphere's own program
+  };
 
   // The sky's stars as a list, baked once per pattern seed.
   struct SkyStars {
@@ -102,6 +111,10 @@ class GlRenderer {
   void drawMesh(const GpuMesh& m);
   void drawCamera(Engine& engine, Camera& cam, int width, int height);
   void setLights(GlProgram& p, const Frame& f, const Vector3& worldPos);
+  // Lights of `f` that reach `worldPos`, the strongest first, then the nearest.
+  std::vector<const LightInfo*> lightsReaching(const Frame& f, const Vector3& worldPos) const;
+  // The uniforms of RING_SHADOW_FRAG for `s`, its map on texture unit 2.
+  void setRingShadow(GlProgram& p, const Frame& f, const ShadowCast& s);
   // Lights of `f` limited to `only` (all of them when `only` is empty).
   Frame lightsOf(const Frame& f, const std::vector<Light*>& only) const;
   // The near half of a unit sphere (outward faces), as shells around a body draw.

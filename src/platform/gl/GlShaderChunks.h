@@ -26,6 +26,63 @@
   "  return sum;\n"                                    \
   "}\n"
 
+// How much of a ring's shadow darkens point `pv` (view space) of the sphere
+// it falls on, 0..1. The point is moved onto the exact sphere along the eye
+// ray (a tessellated globe or a shell around it only carries the fragments),
+// so the bands curve with the globe at any distance. How dark a band is
+// follows the ring's own density where the light crosses it (its map is
+// brighter where it is denser, so gaps such as the Cassini division stay
+// light); and the shadow only takes away the direct light, so towards the
+// terminator it fades into the night side instead of ending in a hard edge.
+// Needs LIGHTS_FRAG (the ambient term) before it.
+#define RING_SHADOW_FRAG                                                                          \
+  "uniform bool uRingLit;\n"          /* the ring's light exists */                               \
+  "uniform vec3 uRingLight;\n"        /* the light it casts its shadow from, view space */        \
+  "uniform vec3 uRingLightColor;\n"                                                               \
+  "uniform vec3 uRingCenter;\n"                                                                   \
+  "uniform vec3 uRingNormal;\n"                                                                   \
+  "uniform float uRingInner;\n"       /* the span that casts the shadow, view units */            \
+  "uniform float uRingOuter;\n"                                                                   \
+  "uniform float uRingOpacity;\n"                                                                 \
+  "uniform float uRingTexInner;\n"    /* the span of the ring's map */                            \
+  "uniform float uRingTexOuter;\n"                                                                \
+  "uniform sampler2D uRingTex;\n"                                                                 \
+  "uniform bool uRingHasTex;\n"                                                                   \
+  "uniform vec3 uShadowCenter;\n"     /* the sphere the shadow falls on */                        \
+  "uniform float uShadowRadius;\n"                                                                \
+  "float ringDensity(float r) {\n"                                                                \
+  "  if (!uRingHasTex) return 1.0;\n"                                                             \
+  "  float u = clamp((r - uRingTexInner) / max(uRingTexOuter - uRingTexInner, 1e-6), 0.0, 1.0);\n" \
+  "  vec4 t = texture(uRingTex, vec2(u, 0.5));\n"                                                 \
+  "  return smoothstep(0.3, 0.75, max(max(t.r, t.g), t.b)) * t.a;\n"                              \
+  "}\n"                                                                                           \
+  "float ringShadow(vec3 pv) {\n"                                                                 \
+  "  if (!uRingLit) return 0.0;\n"                                                                \
+  "  vec3 dir = normalize(pv);\n"                                                                 \
+  "  float b = dot(dir, uShadowCenter);\n"                                                        \
+  "  float h = b * b - (dot(uShadowCenter, uShadowCenter) - uShadowRadius * uShadowRadius);\n"    \
+  "  if (h < 0.0) return 0.0;\n"      /* beside the globe */                                      \
+  "  vec3 p = dir * (b - sqrt(h));\n"                                                             \
+  "  vec3 n = normalize(p - uShadowCenter);\n"                                                    \
+  "  vec3 l = normalize(uRingLight - p);\n"                                                       \
+  "  float lit = dot(n, l);\n"                                                                    \
+  "  if (lit <= 0.0) return 0.0;\n"   /* the night side needs no shadow */                        \
+  "  float d = dot(l, uRingNormal);\n"                                                            \
+  "  if (abs(d) < 1e-6) return 0.0;\n"                                                            \
+  "  float t = dot(uRingCenter - p, uRingNormal) / d;\n"                                          \
+  "  if (t <= 0.0) return 0.0;\n"                                                                 \
+  "  float r = length(p + t * l - uRingCenter);\n"                                                \
+  /* The Sun's disc blurs the edges a little; a sharp cut would alias. */                         \
+  "  float edge = 0.004 * uShadowRadius + fwidth(r);\n"                                           \
+  "  float band = smoothstep(uRingInner - edge, uRingInner + edge, r) *\n"                        \
+  "               (1.0 - smoothstep(uRingOuter - edge, uRingOuter + edge, r));\n"                 \
+  "  if (band <= 0.0) return 0.0;\n"                                                              \
+  "  float direct = max(max(uRingLightColor.r, uRingLightColor.g), uRingLightColor.b) * lit;\n"   \
+  "  float ambient = max(max(uAmbient.r, uAmbient.g), uAmbient.b);\n"                             \
+  "  float share = direct / max(direct + ambient, 1e-6);\n"                                       \
+  "  return uRingOpacity * band * ringDensity(r) * share;\n"                                      \
+  "}\n"
+
 namespace GlShaderChunks {
 // Mesh vertex stage: camera-relative model-view (computed in double on the
 // CPU), projection, and the value the fragment turns into a log depth.

@@ -232,10 +232,37 @@ void main() {
 }
 )";
 
-// Ring: radial bands (or the texture along u), lit from both sides.
-const char* kRingFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
+// Ring: radial bands (or the texture along u), lit from both sides. A flat
+// ring's light changes only with the direction to the light, which its lights
+// (stars far away) hardly change across it: lit per vertex, it costs the
+// pixels nothing.
+const char* kRingVertex = GLSL_HEADER LIGHTS_FRAG R"(
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uMV;
+uniform mat4 uP;
+uniform mat3 uNormalMat;
+out vec3 vPos;    // view space
+out vec3 vLight;  // the light of both faces, the brighter one
+out vec2 vUv;
+out float vLogZ;
+void main() {
+  vec4 v = uMV * vec4(aPos, 1.0);
+  vPos = v.xyz;
+  vec3 n = normalize(uNormalMat * aNormal);
+  vLight = max(lighting(vPos, n), lighting(vPos, -n));
+  vUv = aUv;
+  gl_Position = uP * v;
+  vLogZ = 1.0 + max(gl_Position.w, 0.0);
+}
+)";
+
+const char* kRingFragment = GLSL_HEADER LOG_DEPTH_FRAG R"(
+uniform int uLightCount;
+uniform vec3 uLightPos[4];
 in vec3 vPos;
-in vec3 vNormal;
+in vec3 vLight;
 in vec2 vUv;
 uniform vec4 uColor;
 uniform sampler2D uTex;
@@ -260,8 +287,7 @@ void main() {
   float r = vUv.x;
   vec4 band = uHasTex ? texture(uTex, vec2(r, 0.5))
                       : vec4(1.0, 1.0, 1.0, 0.55 + 0.45 * sin(r * 71.0) * sin(r * 23.0 + 1.3));
-  vec3 n = normalize(vNormal);
-  vec3 light = max(lighting(vPos, n), lighting(vPos, -n)) * planetShadow();
+  vec3 light = vLight * planetShadow();
   fragColor = vec4(uColor.rgb * band.rgb * light, uColor.a * band.a);
   // The ring is drawn once, with the cover of both its faces (same colour,
   // blended twice): a + a (1 - a).
@@ -270,63 +296,15 @@ void main() {
 }
 )";
 
-// Ring shadow: a shell just above the planet, dark where the way to the
-// light crosses the ring (all in view space). The point on the sphere is
-// found exactly (the shell's triangles only carry the fragments), so the
-// bands curve with the globe at any distance. How dark a band is follows the
-// ring's own density at the radius where the light crosses it (gaps such as
-// the Cassini division stay light), and the shadow only takes away the direct
-// light: towards the terminator, where little of it is left, the shadow fades
-// into the night side instead of ending in a hard edge.
-const char* kRingShadowFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
+// Ring shadow over a sphere whose own program cannot take it: a shell just
+// above it, black with the shadow's darkness as its cover.
+const char* kRingShadowFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG RING_SHADOW_FRAG R"(
 in vec3 vPos;
-in vec3 vNormal;
-uniform vec3 uRingCenter;
-uniform vec3 uRingNormal;
-uniform float uInner;
-uniform float uOuter;
-uniform float uOpacity;
-uniform vec3 uPlanetCenter;   // view space
-uniform float uPlanetRadius;
-uniform float uTexInner;      // the ring texture's span, view units
-uniform float uTexOuter;
-uniform sampler2D uTex;
-uniform bool uHasTex;
 out vec4 fragColor;
-// How much of the light the ring stops at radius r: its map is brighter
-// where it is denser (the thin C ring and the Cassini division are dark in
-// it). A ring without a map is one even band.
-float density(float r) {
-  if (!uHasTex) return 1.0;
-  float u = clamp((r - uTexInner) / max(uTexOuter - uTexInner, 1e-6), 0.0, 1.0);
-  vec4 t = texture(uTex, vec2(u, 0.5));
-  return smoothstep(0.3, 0.75, max(max(t.r, t.g), t.b)) * t.a;
-}
 void main() {
-  if (uLightCount == 0) discard;
-  // The fragment's point on the planet's sphere, along the eye ray.
-  vec3 dir = normalize(vPos);
-  float b = dot(dir, uPlanetCenter);
-  float h = b * b - (dot(uPlanetCenter, uPlanetCenter) - uPlanetRadius * uPlanetRadius);
-  if (h < 0.0) discard;  // beside the globe
-  vec3 p = dir * (b - sqrt(h));
-  vec3 n = normalize(p - uPlanetCenter);
-  vec3 l = normalize(uLightPos[0] - p);
-  float lit = dot(n, l);
-  if (lit <= 0.0) discard;  // the night side needs no shadow
-  float d = dot(l, uRingNormal);
-  if (abs(d) < 1e-6) discard;
-  float t = dot(uRingCenter - p, uRingNormal) / d;
-  if (t <= 0.0) discard;
-  float r = length(p + t * l - uRingCenter);
-  // The Sun's disc blurs the edges a little; a sharp cut would alias.
-  float edge = 0.004 * uPlanetRadius + fwidth(r);
-  float band = smoothstep(uInner - edge, uInner + edge, r) * (1.0 - smoothstep(uOuter - edge, uOuter + edge, r));
-  if (band <= 0.0) discard;
-  float direct = max(max(uLightColor[0].r, uLightColor[0].g), uLightColor[0].b) * lit;
-  float ambient = max(max(uAmbient.r, uAmbient.g), uAmbient.b);
-  float share = direct / max(direct + ambient, 1e-6);
-  fragColor = vec4(0.0, 0.0, 0.0, uOpacity * band * density(r) * share);
+  float a = ringShadow(vPos);
+  if (a <= 0.0) discard;
+  fragColor = vec4(0.0, 0.0, 0.0, a);
   writeDepth();
 }
 )";
@@ -529,7 +507,7 @@ Source get(const std::string& name) {
   if (name == "sky-star-bake") return {kSkyStarBakeVertex, kSkyStarBakeFragment};
   if (name == "sky-stars") return {kSkyStarsVertex, kSkyStarsFragment};
   if (name == "clouds") return {kMeshVertex, kCloudsFragment};
-  if (name == "ring") return {kMeshVertex, kRingFragment};
+  if (name == "ring") return {kRingVertex, kRingFragment};
   if (name == "ringshadow") return {kMeshVertex, kRingShadowFragment};
   if (name == "thruster") return {kMeshVertex, kThrusterFragment};
   if (name == "line") return {kLineVertex, kLineFragment};
