@@ -19,6 +19,7 @@
 #include "platform/core/Engine.h"
 #include "platform/gl/GLBackend.h"
 #include "platform/gl/GlBake.h"
+#include "platform/gl/GlEffects.h"
 #include "platform/render/Lines.h"
 #include "platform/core/Node.h"
 #include "platform/render/Render.h"
@@ -223,6 +224,48 @@ TEST_F(GlPixels, SkyFromItsStarListMatchesTheSkyComputedPerPixel) {
     EXPECT_GT(lit, 3) << c.what << ": no stars to compare";
     EXPECT_LE(worst, c.worst) << c.what;
     EXPECT_LT(sum / static_cast<double>(px.size()), 0.05) << c.what;
+  }
+}
+
+// The galaxy seen from outside is baked into a map of its quad; it must look
+// as it does computed per pixel, face-on and tilted, and a new seed is a new
+// map rather than the old one.
+TEST_F(GlPixels, BakedGalaxyMatchesTheGalaxyComputedPerPixel) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  camNode->addComponent<Camera>();
+  camNode->setPosition({0, 0, -10});
+  Node* galaxy = Engine::get().root()->addChild("galaxy");
+  galaxy->setLocalScale(9.0f);
+  auto* mr = galaxy->addComponent<MeshRenderer>();
+  mr->shape = MeshShape::Quad;
+  mr->material.shader = "additive";
+  Material& m = mr->material;
+  struct Case {
+    const char* what;
+    float seed, tilt;  // degrees about x
+  } cases[] = {{"face-on", 0, 0}, {"tilted", 3, 60}, {"other seed", 11, 60}};
+  for (const Case& c : cases) {
+    m.params = {GlEffects::kGalaxyDisc, c.seed};
+    galaxy->setLocalRotation(Math::euler({c.tilt, 0, 0}));
+    GlBake::setEnabled(true);
+    frames(1);
+    const std::vector<unsigned char> baked = px;
+    GlBake::setEnabled(false);
+    frames(1);
+    GlBake::setEnabled(true);
+    int worst = 0, bright = 0;
+    double sum = 0;
+    for (size_t i = 0; i < px.size(); ++i) {
+      const int d = std::abs(int(px[i]) - int(baked[i]));
+      worst = std::max(worst, d);
+      sum += d;
+      bright += i % 4 == 0 && px[i] > 100;
+    }
+    const double mean = sum / static_cast<double>(px.size());
+    EXPECT_GT(bright, 300) << c.what;  // the galaxy is there
+    // Bilinear texels against exact values: a little at the sharp knots.
+    EXPECT_LE(worst, 48) << c.what << ", mean " << mean;
+    EXPECT_LT(mean, 0.25) << c.what << ", worst " << worst;
   }
 }
 

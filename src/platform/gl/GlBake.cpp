@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace GlBake {
 namespace {
@@ -36,7 +37,12 @@ void main() {
 }
 )";
 
-GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::function<void()>& setUniforms) {
+namespace {
+// Draws `program` into each of `layers` (a texture target each: the six cube
+// faces, or one 2D texture) of the new texture `tex`; `perLayer` sets what
+// differs. Restores the framebuffer, viewport and the state it changes.
+bool drawInto(GLuint tex, const std::vector<GLenum>& layers, int size, GlProgram& program,
+              const std::function<void()>& setUniforms, const std::function<void(int)>& perLayer) {
   GLint prevFbo = 0, prevVp[4] = {}, prevVao = 0;
   glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
   glGetIntegerv(GL_VIEWPORT, prevVp);
@@ -46,16 +52,7 @@ GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::func
   GLboolean depthMask = GL_TRUE;
   glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
 
-  GLuint tex = 0, fbo = 0, vao = 0;
-  glGenTextures(1, &tex);
-  glBindTexture(GL_TEXTURE_CUBE_MAP, tex);
-  for (int f = 0; f < 6; ++f)
-    glTexImage2D(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), 0, static_cast<GLint>(internalFormat), size,
-                 size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
-    glTexParameteri(GL_TEXTURE_CUBE_MAP, w, GL_CLAMP_TO_EDGE);
+  GLuint fbo = 0, vao = 0;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
   glGenVertexArrays(1, &vao);
@@ -68,18 +65,12 @@ GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::func
   glViewport(0, 0, size, size);
   program.use();
   setUniforms();
-  // Direction through texel (s, t) of each face, s and t in -1..1, in the
-  // order of the faces (+x, -x, +y, -y, +z, -z); columns are s, t, the face.
-  const float faces[6][9] = {{0, 0, -1, 0, -1, 0, 1, 0, 0}, {0, 0, 1, 0, -1, 0, -1, 0, 0},
-                             {1, 0, 0, 0, 0, 1, 0, 1, 0},   {1, 0, 0, 0, 0, -1, 0, -1, 0},
-                             {1, 0, 0, 0, -1, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, -1}};
   bool ok = true;
-  for (int f = 0; f < 6 && ok; ++f) {
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
-                           GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f), tex, 0);
+  for (size_t i = 0; i < layers.size() && ok; ++i) {
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, layers[i], tex, 0);
     ok = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (!ok) break;
-    glUniformMatrix3fv(program.loc("uFace"), 1, GL_FALSE, faces[f]);
+    perLayer(static_cast<int>(i));
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
 
@@ -93,6 +84,53 @@ GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::func
   if (blend) glEnable(GL_BLEND);
   if (cull) glEnable(GL_CULL_FACE);
   glDepthMask(depthMask);
+  return ok;
+}
+}  // namespace
+
+GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::function<void()>& setUniforms) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, tex);
+  std::vector<GLenum> faces;
+  for (int f = 0; f < 6; ++f) {
+    faces.push_back(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f));
+    glTexImage2D(faces.back(), 0, static_cast<GLint>(internalFormat), size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nullptr);
+  }
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  for (GLenum w : {GL_TEXTURE_WRAP_S, GL_TEXTURE_WRAP_T, GL_TEXTURE_WRAP_R})
+    glTexParameteri(GL_TEXTURE_CUBE_MAP, w, GL_CLAMP_TO_EDGE);
+  // Direction through texel (s, t) of each face, s and t in -1..1, in the
+  // order of the faces (+x, -x, +y, -y, +z, -z); columns are s, t, the face.
+  const float dirs[6][9] = {{0, 0, -1, 0, -1, 0, 1, 0, 0}, {0, 0, 1, 0, -1, 0, -1, 0, 0},
+                            {1, 0, 0, 0, 0, 1, 0, 1, 0},   {1, 0, 0, 0, 0, -1, 0, -1, 0},
+                            {1, 0, 0, 0, -1, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, -1}};
+  const bool ok = drawInto(tex, faces, size, program, setUniforms, [&](int f) {
+    glUniformMatrix3fv(program.loc("uFace"), 1, GL_FALSE, dirs[f]);
+  });
+  if (!ok) {
+    glDeleteTextures(1, &tex);
+    return 0;
+  }
+  return tex;
+}
+
+GLuint flat(GlProgram& program, int size, GLenum internalFormat, const std::function<void()>& setUniforms) {
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+  const bool ok = drawInto(tex, {GL_TEXTURE_2D}, size, program, setUniforms, [&](int) {
+    glUniformMatrix3fv(program.loc("uFace"), 1, GL_FALSE, identity);
+  });
   if (!ok) {
     glDeleteTextures(1, &tex);
     return 0;

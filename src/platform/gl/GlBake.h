@@ -28,6 +28,9 @@ extern const char* const kVertex;
 // faces of a new cube map of `size` texels; restores the framebuffer,
 // viewport and the state it changes. 0 when the format cannot be drawn into.
 GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::function<void()>& setUniforms);
+// The same into a square 2D texture of `size` texels, `vUv` running 0..1
+// across it (a pattern drawn on a quad).
+GLuint flat(GlProgram& program, int size, GLenum internalFormat, const std::function<void()>& setUniforms);
 }  // namespace GlBake
 
 // Baked cube maps by the content they were made from, so a body that keeps

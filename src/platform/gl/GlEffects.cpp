@@ -201,16 +201,17 @@ void main() {
 )";
 
 // A spiral galaxy on a quad: bright bulge, two logarithmic arms with dust and
-// knots of young stars; alpha carries the fade of the material colour.
+// knots of young stars; alpha carries the fade of the material colour. The
+// disc depends only on the point and the seed: baked once into a map of the
+// quad (BAKE writes it, BAKED reads it), it costs a lookup per pixel.
 const char* kGalaxyFragment = GLSL_HEADER LOG_DEPTH_FRAG FX_NOISE R"(
 in vec2 vUv;
 uniform vec4 uColor;
 uniform float uSeed;
+uniform sampler2D uDisc;  // BAKED: disc() over the quad
 out vec4 fragColor;
-void main() {
-  vec2 d = (vUv - 0.5) * 2.0;
-  float r = length(d);
-  if (r > 1.0) discard;
+// The disc's colour before the material's and its cover before the fade.
+vec4 disc(vec2 d, float r) {
   float a = atan(d.y, d.x);
   float arms = 0.5 + 0.5 * cos(2.0 * (a - 2.6 * log(max(r, 0.02))) + uSeed);
   arms = pow(arms, 3.0);
@@ -222,10 +223,23 @@ void main() {
   float density = disc * (0.25 + 0.9 * arms) * (1.0 - 0.45 * dust * arms) + 1.3 * bulge;
   vec3 armColor = mix(vec3(0.65, 0.75, 1.0), vec3(1.0, 0.85, 0.7), disc);
   vec3 c = armColor * density + vec3(1.0, 0.9, 0.7) * bulge + vec3(0.6, 0.7, 1.0) * knots * arms * disc;
-  c *= uColor.rgb;
-  float alpha = clamp(density * 1.4, 0.0, 1.0) * uColor.a * smoothstep(1.0, 0.85, r);
-  fragColor = vec4(c, alpha);
+  return vec4(c, clamp(density * 1.4, 0.0, 1.0) * smoothstep(1.0, 0.85, r));
+}
+void main() {
+  vec2 d = (vUv - 0.5) * 2.0;
+  float r = length(d);
+#ifdef BAKE
+  fragColor = disc(d, r);
+#else
+  if (r > 1.0) discard;
+#ifdef BAKED
+  vec4 g = texture(uDisc, vUv);
+#else
+  vec4 g = disc(d, r);
+#endif
+  fragColor = vec4(g.rgb * uColor.rgb, g.a * uColor.a);
   writeDepth();
+#endif
 }
 )";
 }  // namespace
@@ -234,6 +248,7 @@ GlShaders::Source get(const std::string& name) {
   if (name == "planet") return {kMeshVertex, kPlanetFragment};
   if (name == "planet-bake") return {GlBake::kVertex, kPlanetFragment};
   if (name == "galaxy") return {kMeshVertex, kGalaxyFragment};
+  if (name == "galaxy-bake") return {GlBake::kVertex, kGalaxyFragment};
   return {};
 }
 }  // namespace GlEffectSources
@@ -250,6 +265,8 @@ bool GlEffects::init(std::string& error) {
   // bodies that need them, the galaxy when it is first drawn.
   (void)error;
   galaxy_.prepare("galaxy");
+  galaxyBake_.prepare("galaxy-bake", "#define BAKE\n");
+  galaxyBaked_.prepare("galaxy", "#define BAKED\n");
   return true;
 }
 
@@ -258,8 +275,9 @@ bool GlEffects::buildPrograms(std::string& error) {
     for (bool mapped : {false, true})
       for (bool hot : {false, true})
         for (Stage stage : {Stage::Live, Stage::Bake, Stage::Baked})
-          if (!planet(style, mapped, hot, stage, error)) return false;
-  return galaxy_.ensureBuilt(error);
+          for (bool ringShadow : {false, true})
+            if (!planet(style, mapped, hot, stage, error, ringShadow)) return false;
+  return galaxy_.ensureBuilt(error) && galaxyBake_.ensureBuilt(error) && galaxyBaked_.ensureBuilt(error);
 }
 
 int GlEffects::styleOf(const Material& m) {
@@ -320,6 +338,22 @@ GLuint GlEffects::surfaceMap(const Material& m, bool textureLoaded, float radius
   });
 }
 
+GLuint GlEffects::galaxyMap(const Material& m, float radiusPixels, GlBakeCache& cache) {
+  if (!GlBake::enabled() || !isGalaxy(m) || !(radiusPixels > 0)) return 0;
+  // About a texel per pixel across the quad (its side is radius x sqrt 2);
+  // a galaxy filling more of the screen than the largest map is drawn live.
+  const float side = radiusPixels * 1.4142f;
+  if (side > static_cast<float>(kGalaxyMaxMap) * 1.25f) return 0;
+  int size = 256;
+  while (size < kGalaxyMaxMap && static_cast<float>(size) < side) size *= 2;
+  const float seed = m.params.size() > 1 ? m.params[1] : 0.0f;
+  // Half floats: the bulge is several times brighter than white before the
+  // material colour, and the faint arms need more than 8 bits.
+  return cache.get({3.0f, seed}, size, 8, [&](int n) {
+    return GlBake::flat(galaxyBake_, n, GL_RGBA16F, [&] { glUniform1f(galaxyBake_.loc("uSeed"), seed); });
+  });
+}
+
 GlProgram* GlEffects::programFor(const Material& m, bool textureLoaded, bool baked, bool ringShadow) {
   if (isPlanet(m)) {
     std::string error;
@@ -328,13 +362,13 @@ GlProgram* GlEffects::programFor(const Material& m, bool textureLoaded, bool bak
     if (!p) Platform::warnOnce("planet-program", "planet surface program: " + error);
     return p;
   }
-  if (isGalaxy(m)) return &galaxy_;
+  if (isGalaxy(m)) return baked ? &galaxyBaked_ : &galaxy_;
   return nullptr;
 }
 
 void GlEffects::setUniforms(GlProgram& p, const Material& m) {
   auto param = [&m](size_t i, float fallback) { return i < m.params.size() ? m.params[i] : fallback; };
-  if (&p == &galaxy_) {
+  if (&p == &galaxy_ || &p == &galaxyBaked_ || &p == &galaxyBake_) {
     glUniform1f(p.loc("uSeed"), param(1, 0));
   } else {
     glUniform1f(p.loc("uSeed"), param(1, 0));

@@ -7,7 +7,7 @@
 //  * a "transparent" or "additive" material whose first param is 2: a spiral
 //    galaxy seen from outside on a quad (params: 2, seed).
 // Both are drawn through the renderer's mesh path; this class only owns the
-// programs and sets their own uniforms.
+// programs, their baked maps and sets their own uniforms.
 #include <map>
 #include <memory>
 #include <string>
@@ -43,6 +43,11 @@ class GlEffects {
   // its own, a small disc, no planet).
   GLuint surfaceMap(const Material& m, bool textureLoaded, float radiusPixels, GlBakeCache& cache);
   static constexpr float kBakeMinRadius = 24;
+  // The baked disc of a galaxy material whose quad has a bounding radius of
+  // `radiusPixels` on the screen (a 2D map of the quad, bound to texture
+  // unit 1 as uDisc with the baked program); 0 when it is drawn live.
+  GLuint galaxyMap(const Material& m, float radiusPixels, GlBakeCache& cache);
+  static constexpr int kGalaxyMaxMap = 1024;
   // The effect's own uniforms, after the common mesh uniforms are set.
   void setUniforms(GlProgram& p, const Material& m);
   // Whether the effect is lit by the scene's lights.
@@ -59,5 +64,5 @@ class GlEffects {
   enum class Stage { Live, Bake, Baked };
   GlProgram* planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow = false);
   std::map<int, std::unique_ptr<GlProgram>> planets_;  // null: did not build
-  GlProgram galaxy_;
+  GlProgram galaxy_, galaxyBake_, galaxyBaked_;
 };

@@ -727,9 +727,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         if (!mat.texture.empty()) textures_.get(mat.texture);
         const bool loaded = textures_.loaded(mat.texture);
         const GLuint surface = effects_.surfaceMap(mat, loaded, radiusPixels, bakes_);
+        const GLuint disc = surface ? 0 : effects_.galaxyMap(mat, radiusPixels, bakes_);
         // The unit sphere mesh has radius 0.5.
         ShadowCast* shadow = mayShade ? takeShadow(pos, 0.5f * maxAbs(n->lossyScale())) : nullptr;
-        GlProgram* fx = effects_.programFor(mat, loaded, surface != 0, shadow != nullptr);
+        GlProgram* fx = effects_.programFor(mat, loaded, surface != 0 || disc != 0, shadow != nullptr);
         if (shadow && !fx) shadow->taken = false;  // no program: the shell draws it
         const bool lit = mat.shader == "lit" || GlEffects::lit(mat);  // background: unlit, drawn first
         // A background with parameters and no texture is the procedural sky.
@@ -738,6 +739,11 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         if (sky && drawSkyInParts(f, *mr, band, overBlack)) return;
         GlProgram& p = fx ? *fx : lit ? lit_ : sky ? (band ? skyBaked_ : sky_) : unlit_;
         p.use();
+        if (disc) {
+          glActiveTexture(GL_TEXTURE1);
+          glBindTexture(GL_TEXTURE_2D, disc);
+          glUniform1i(p.loc("uDisc"), 1);
+        }
         if (surface || band) {
           glActiveTexture(GL_TEXTURE1);
           glBindTexture(GL_TEXTURE_CUBE_MAP, surface ? surface : band);
