@@ -14,6 +14,7 @@
 #include "universe/Planet.h"
 #include "universe/SolarSystem.h"
 #include "universe/SpaceObject.h"
+#include "universe/Translator.h"
 #include "universe/Universe.h"
 #include "universe/Utils.h"
 
@@ -67,9 +68,13 @@ DateTime plusMilliseconds(DateTime d, double ms) {
   return d.addTicksClamped(whole * DateTime::TicksPerMillisecond);
 }
 
+// The destination as its label shows it. A label is translated by its body
+// on that body's next frame, so right after start-up (or for a label set
+// again in English) it may still hold the English node name: the dictionary
+// is applied here as well, and a text that is already Chinese is no key.
 std::string labelText(const SpaceObject* body) {
   if (body->label) {
-    if (auto* text = body->label->getComponent<TextLabel>()) return text->text;
+    if (auto* text = body->label->getComponent<TextLabel>()) return Translator::translate(text->text);
   }
   return body->displayName();
 }

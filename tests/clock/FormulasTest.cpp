@@ -2,8 +2,12 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/Node.h"
+#include "platform/render/Render.h"
 #include "universe/Constants.h"
 #include "universe/Globals.h"
 #include "universe/SolarSystem.h"
@@ -226,6 +230,25 @@ TEST_F(SystemFixture, NextLaunchWindowPicksTheSoonestSibling) {
   // The displayed (translated) name of the destination follows the side of the transfer.
   EXPECT_EQ(Globals.launchWindowDestination,
             venusFirst ? "L1 到 " + venus->displayName() : "L2 到 " + mars->displayName());
+
+  // A label still in English (its body has not run a frame since it was set,
+  // as at start-up) names the destination in Chinese all the same; one that
+  // is no key of the dictionary stays as it is.
+  const bool venusSide = venusFirst;
+  SpaceObject* destination = venusSide ? venus : mars;
+  const std::string side = venusSide ? "L1 到 " : "L2 到 ";
+  Node label("Label");
+  TextLabel* text = label.addComponent<TextLabel>();
+  destination->label = &label;
+  for (const auto& [shown, expected] : std::vector<std::pair<std::string, std::string>>{
+           {venusSide ? "Venus" : "Mars", venusSide ? "金星" : "火星"},
+           {venusSide ? "金星" : "火星", venusSide ? "金星" : "火星"},
+           {"mars", "mars"}}) {
+    text->text = shown;
+    Utils::calculateNextLaunchWindow(earth);
+    EXPECT_EQ(Globals.launchWindowDestination, side + expected) << shown;
+  }
+  destination->label = nullptr;
 
   // Stars and star systems have no launch window; neither has a lone planet.
   Utils::calculateNextLaunchWindow(sun);
