@@ -17,9 +17,11 @@ REGISTER_COMPONENT(TimeFastForwardControl);
 
 namespace {
 // Fast forward that ran to its event says where it stopped on the message
-// line: the launch window it reached (its name and date), or the date.
-void announceStop() {
-  const bool windowReached = Globals.nextLaunchWindowDate != DateTime::MinValue() &&
+// line: the launch window it reached (its name and date), or the date. A
+// window counts only when it was what fast forward ran to: one that passed
+// long ago (while it ran to a launch) is not where it stopped.
+void announceStop(bool towardsWindow) {
+  const bool windowReached = towardsWindow && Globals.nextLaunchWindowDate != DateTime::MinValue() &&
                              Globals.nextLaunchWindowDate <= Globals.date && !Globals.launchWindowDestination.empty();
   if (windowReached)
     Globals.newMessageText = "快进停在发射窗口 " + Globals.launchWindowDestination + "，" +
@@ -109,14 +111,21 @@ void TimeFastForwardControl::update() {
     if (Globals.fastforward) {
       Globals.timeScale = 1;
       // Arrived, rather than stopped by the user reversing time or hiding the controls.
-      if (Globals.timeDirection >= 0 && Globals.cinematicModeStatus != CinematicModeStatus::Full) announceStop();
+      if (Globals.timeDirection >= 0 && Globals.cinematicModeStatus != CinematicModeStatus::Full)
+        announceStop(towardsWindow);
     }
     Globals.fastforward = false;
+    towardsWindow = false;
     return;
   }
   if (fastForwardButtonInactive) fastForwardButtonInactive->setActive(!Globals.fastforward);
   if (fastForwardButtonActive) fastForwardButtonActive->setActive(Globals.fastforward);
-  if (!Globals.fastforward) return;
+  if (!Globals.fastforward) {
+    towardsWindow = false;
+    return;
+  }
+  const bool spaceship = target && target->objectType == spaceObjectType::SPACESHIP && target->spaceshipObject;
+  towardsWindow = !spaceship && Globals.timeToNextLaunch <= 0 && Globals.nextLaunchWindowDate > Globals.date;
   const int64_t W = wantedScale(target);
   if (Globals.timeScale < W)
     Universe::increaseTimeScale();

@@ -26,6 +26,10 @@ class TimeFastForwardControl : public ComponentOf<TimeFastForwardControl> {
   static int64_t wantedScale(const SpaceObject* target);
 
  private:
+  // What the running fast forward heads for, as of its last step: the next
+  // launch window (rather than a launch or a flight phase).
+  bool towardsWindow = false;
+
   // Spacecraft targets: free flight runs to the next apsis (offered on a
   // stable orbit), a mission to the end of its current flight phase (not
   // offered on an orbit that never ends).

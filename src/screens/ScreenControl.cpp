@@ -61,15 +61,8 @@ void launchAndFollow(SpaceshipManager& m) {
   SpaceshipList* fleet = Universe::spaceshipList;
   const int before = fleet ? fleet->nSpaceships : 0;
   m.launchSpaceship();
-  if (!fleet || fleet->nSpaceships == before || !Universe::spaceCameraComponent) return;
-  Spaceship* craft = fleet->spaceship(fleet->nSpaceships - 1);
-  if (craft && craft->spaceshipModelObject) {
-    SpaceCamera* cam = Universe::spaceCameraComponent;
-    cam->setNewTarget(craft->spaceshipModelObject);
-    // Close enough to see the whole stack on its pad.
-    constexpr float kViewingDistance = 400.0f;  // m
-    if (cam->getDistaceFromTarget() > kViewingDistance) cam->zoom(std::cbrt(cam->getDistaceFromTarget() / kViewingDistance));
-  }
+  if (!fleet || fleet->nSpaceships == before || !Universe::universeManager) return;
+  Universe::universeManager->followLaunchedCraft(fleet->spaceship(fleet->nSpaceships - 1));
 }
 
 // The attitude commands act on the craft the camera follows, whatever panel sent them.

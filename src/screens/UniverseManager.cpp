@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <set>
@@ -20,6 +21,7 @@
 #include "screens/MainMenuCamera.h"
 #include "screens/Music.h"
 #include "screens/ObjectInfoCamera.h"
+#include "missions/Spaceship.h"
 #include "spacecraft/SpaceshipManager.h"
 #include "universe/Constants.h"
 #include "universe/Globals.h"
@@ -116,8 +118,51 @@ void UniverseManager::update() {
     EnterMainMenuScreen();
     return;
   }
+  followAtLiftOff();
   Universe::UpdatePositions();
   Universe::applyScaleAndRelativisticView();
+}
+
+namespace {
+void goToCraft(SpaceCamera* cam, Spaceship* craft) {
+  cam->setNewTarget(craft->spaceshipModelObject);
+  constexpr float kViewingDistance = 400.0f;  // m: the whole stack on its pad
+  if (cam->getDistaceFromTarget() > kViewingDistance) cam->zoom(std::cbrt(cam->getDistaceFromTarget() / kViewingDistance));
+}
+}  // namespace
+
+void UniverseManager::followLaunchedCraft(Spaceship* craft) {
+  craftToFollowAtLiftOff = nullptr;
+  SpaceCamera* cam = Universe::spaceCameraComponent;
+  if (!cam || !craft || !craft->spaceshipModelObject) return;
+  if (Globals.date < craft->liftOffDate) {
+    craftToFollowAtLiftOff = craft;
+    return;
+  }
+  goToCraft(cam, craft);
+}
+
+// Runs before the universe update, so that the craft's first flying frame is
+// already drawn from the camera that follows it.
+void UniverseManager::followAtLiftOff() {
+  Spaceship* craft = craftToFollowAtLiftOff;
+  if (!craft) return;
+  SpaceCamera* cam = Universe::spaceCameraComponent;
+  if (!cam || !craft->spaceshipModelObject) {
+    craftToFollowAtLiftOff = nullptr;
+    return;
+  }
+  // The camera is handed back to the launch body until lift-off; anywhere
+  // else, the user chose another view and keeps it.
+  const SpaceObject* t = cam->targetComponent;
+  const bool waiting = t == craft->originObject || t == craft->spaceshipObject;
+  if (!waiting) {
+    craftToFollowAtLiftOff = nullptr;
+    return;
+  }
+  if (Globals.date < craft->liftOffDate) return;
+  craftToFollowAtLiftOff = nullptr;
+  if (t != craft->spaceshipObject) goToCraft(cam, craft);
 }
 
 void UniverseManager::ChangeTimeDirection() { Globals.timeDirection = -Globals.timeDirection; }

@@ -12,6 +12,8 @@
 
 #include "platform/core/Component.h"
 
+class Spaceship;
+
 class UniverseManager : public ComponentOf<UniverseManager> {
  public:
   static constexpr const char* kTypeName = "UniverseManager";
@@ -48,6 +50,15 @@ class UniverseManager : public ComponentOf<UniverseManager> {
   void disableSound();
   void takeScreenshot();
 
+  // Points the camera at a craft just launched from the design screen, close
+  // enough to see the whole stack. A craft that waits for its launch window
+  // cannot be followed on its pad (before lift-off the camera is handed back
+  // to the launch body), so the camera stays there and goes to the craft the
+  // moment it lifts off, unless the user has turned it to another body or
+  // craft meanwhile.
+  void followLaunchedCraft(Spaceship* craft);
+  Spaceship* craftToFollowAtLiftOff = nullptr;
+
   // First start-up step, also run by tests that drive the flow frame by frame.
   void startUniverse();
 
@@ -59,4 +70,7 @@ class UniverseManager : public ComponentOf<UniverseManager> {
 
   // Reads the five display options from the preference store into Globals.
   static void readConfiguration();
+
+ private:
+  void followAtLiftOff();
 };

@@ -1,5 +1,6 @@
 // The small components of the screens: message line, loading screen,
 // screenshot names, commands and the time controls.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -22,6 +23,7 @@
 #include "screens/UniverseManager.h"
 #include "screens/WikipediaButton.h"
 #include "universe/SpaceObject.h"
+#include "universe/Utils.h"
 
 namespace {
 // A node with a component and text children, outside any scene file.
@@ -215,6 +217,44 @@ TEST(TimeControls, FastForwardClimbsTowardThePendingLaunchAndStopsWhenTimeIsReve
   EXPECT_FALSE(n->child(1)->activeSelf());
   EXPECT_TRUE(dir->child(1)->activeSelf());
   EXPECT_EQ(Globals.nextLaunchWindowDate, DateTime::MinValue());
+}
+
+// Arriving, fast forward names the window only when the window was what it
+// ran to; one that passed long before, while it ran to a launch, is not.
+TEST(TimeControls, FastForwardNamesTheWindowItRanToAndNoOlderOne) {
+  struct Case {
+    const char* what;
+    int64_t launchIn;  // seconds; 0: none pending
+    int64_t windowIn;  // seconds, negative: passed
+    bool namesWindow;
+  };
+  for (const Case& c : {Case{"runs to the window", 0, 600, true},
+                        Case{"runs to a launch, the window passed long ago", 600, -40000000, false}}) {
+    Bench b;
+    Node* n = b.root()->addChild("Fast Forward");
+    n->addChild("Off");
+    n->addChild("On");
+    n->addComponent<TimeFastForwardControl>();
+    Globals.date = DateTime(2030, 1, 1);
+    Globals.timeDirection = 1;
+    Globals.timeScale = 1;
+    Globals.newMessage = false;
+    Globals.launchWindowDestination = "L2 到 火星";
+    Globals.nextLaunchWindowDate = Globals.date.addTicksClamped(c.windowIn * DateTime::TicksPerSecond);
+    Globals.timeToNextLaunch = c.launchIn * DateTime::TicksPerSecond;
+    Globals.fastforward = true;
+    Engine::get().runFrame();
+    ASSERT_TRUE(Globals.fastforward) << c.what;
+    // The event comes: the launch lifts off (nothing pending) or the window opens.
+    Globals.timeToNextLaunch = 0;
+    Globals.date = Globals.date.addTicksClamped(std::max(c.launchIn, c.windowIn) * DateTime::TicksPerSecond + 1);
+    Engine::get().runFrame();
+    EXPECT_FALSE(Globals.fastforward) << c.what;
+    ASSERT_TRUE(Globals.newMessage) << c.what;
+    const std::string expected = c.namesWindow ? "快进停在发射窗口 L2 到 火星，" + Utils::dateToString(Globals.nextLaunchWindowDate)
+                                               : "快进停在 " + Utils::dateToString(Globals.localDate);
+    EXPECT_EQ(Globals.newMessageText, expected) << c.what;
+  }
 }
 
 TEST(InfoButtons, FollowTheKindAndTheLinksOfTheTarget) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "ScreenFixture.h"
+#include "camera/SpaceCamera.h"
 #include "missions/SpaceshipDesign.h"
 #include "missions/SpaceshipDesignScreen.h"
 #include "missions/Spaceship.h"
@@ -15,7 +16,11 @@
 #include "platform/widgets/Button.h"
 #include "platform/widgets/Text.h"
 #include "screens/SpaceshipDesignDetails.h"
+#include "screens/UniverseManager.h"
 #include "universe/Enums.h"
+#include "universe/Globals.h"
+#include "universe/SpaceObject.h"
+#include "universe/Universe.h"
 
 namespace {
 
@@ -157,3 +162,36 @@ TEST_F(MissionDesignScreenTest, BackReturnsToTheUniverseView) {
 }
 
 }  // namespace
+
+// A plan that waits for its window: a craft on the ground cannot be
+// followed, so the camera stays on the launch body and goes to the craft as
+// it lifts off; turned to another body meanwhile, it stays there.
+TEST_F(MissionDesignScreenTest, TheCameraGoesToAWaitingCraftAsItLiftsOff) {
+  step("目的行星");  // Mars, weeks or months away
+  click(find(std::string(kDesign) + "/Spaceship Design Manager/Design Buttons/Launch/Launch Button"));
+  run();
+  SpaceCamera* cam = Universe::spaceCameraComponent;
+  ASSERT_NE(cam, nullptr);
+  Spaceship* craft = Universe::spaceshipList->spaceship(Universe::spaceshipList->nSpaceships - 1);
+  ASSERT_NE(craft, nullptr);
+  ASSERT_GT(craft->liftOffDate, Globals.date.addTicksClamped(3600 * DateTime::TicksPerSecond));
+  EXPECT_EQ(cam->targetComponent, craft->originObject);
+  run(3);
+  EXPECT_EQ(cam->targetComponent, craft->originObject) << "waits on the launch body";
+
+  Globals.date = craft->liftOffDate.addTicksClamped(DateTime::TicksPerSecond);
+  run();
+  EXPECT_EQ(cam->targetComponent, craft->spaceshipObject);
+  EXPECT_LE(cam->getDistaceFromTarget(), 401.0f) << "close enough to see the stack";
+
+  // Once more before lift-off, the user turning to Mars while it waits.
+  Globals.date = craft->liftOffDate.addTicksClamped(-86400 * DateTime::TicksPerSecond);
+  Universe::universeManager->followLaunchedCraft(craft);
+  run();
+  EXPECT_EQ(cam->targetComponent, craft->originObject);
+  cam->setNewTarget(craft->destinationObject->node());
+  run();
+  Globals.date = craft->liftOffDate.addTicksClamped(DateTime::TicksPerSecond);
+  run(2);
+  EXPECT_EQ(cam->targetComponent, craft->destinationObject) << "the user's choice stays";
+}
