@@ -154,9 +154,10 @@ main_children = [
     ]),
     node("Spaceships Status", [stretch(), {"type": "SpaceshipsStatusTexts"}], [
         label("Spaceship Date", "", BL, (110, 138), (440, 26), 17, CYAN),
-        label("Next Launch Line 1", "", (1, 1), (-16, -206), (460, 26), 17, RED, "UpperRight"),
-        label("Next Launch Line 2", "", (1, 1), (-16, -232), (460, 26), 17, RED, "UpperRight"),
-        label("Min Distance", "", (1, 1), (-16, -258), (460, 52), 17, YELLOW, "UpperRight"),
+        # Below the free-flight button, which shares the right-hand column.
+        label("Next Launch Line 1", "", (1, 1), (-16, -254), (460, 26), 17, RED, "UpperRight"),
+        label("Next Launch Line 2", "", (1, 1), (-16, -280), (460, 26), 17, RED, "UpperRight"),
+        label("Min Distance", "", (1, 1), (-16, -306), (460, 52), 17, YELLOW, "UpperRight"),
         label("Spaceship Label", "飞船时间:", BL, (16, 138), (92, 26), 17, CYAN, active=False),
     ]),
     holder("Message", (0.5, 0.7), (0, 0), (700, 40), [{"type": "FadingMessage"}], [

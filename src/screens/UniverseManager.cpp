@@ -162,7 +162,9 @@ void UniverseManager::followAtLiftOff() {
   }
   if (Globals.date < craft->liftOffDate) return;
   craftToFollowAtLiftOff = nullptr;
-  if (t != craft->spaceshipObject) goToCraft(cam, craft);
+  // Time that jumped past the climb to the parking orbit leaves the camera
+  // where the user watches: the craft is then far from the launch body.
+  if (t != craft->spaceshipObject && Globals.date < craft->transitDate) goToCraft(cam, craft);
 }
 
 void UniverseManager::ChangeTimeDirection() { Globals.timeDirection = -Globals.timeDirection; }
@@ -222,6 +224,8 @@ void UniverseManager::ExitMainMenuScreen() {
 }
 
 void UniverseManager::EnterSpaceshipDesignScreen() {
+  // Planning the next mission: the last one's lift-off no longer takes the camera.
+  craftToFollowAtLiftOff = nullptr;
   showPanel(InterfaceManager::spaceshipDesignScreen, true);
   showPanel(InterfaceManager::mainScreen, false);
   Globals.mainScreenView = false;

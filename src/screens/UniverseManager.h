@@ -54,8 +54,9 @@ class UniverseManager : public ComponentOf<UniverseManager> {
   // enough to see the whole stack. A craft that waits for its launch window
   // cannot be followed on its pad (before lift-off the camera is handed back
   // to the launch body), so the camera stays there and goes to the craft the
-  // moment it lifts off, unless the user has turned it to another body or
-  // craft meanwhile.
+  // moment it lifts off (while it climbs to its parking orbit), unless the
+  // user has turned it to another body or craft or opened the design screen
+  // again meanwhile.
   void followLaunchedCraft(Spaceship* craft);
   Spaceship* craftToFollowAtLiftOff = nullptr;
 

@@ -5,6 +5,9 @@
 // free-flight block of the panel over a table of hand-made records.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include <string>
 
 #include "ScreenFixture.h"
@@ -17,6 +20,8 @@
 #include "platform/render/Render.h"
 #include "platform/widgets/Text.h"
 #include "screens/PanelText.h"
+#include "platform/widgets/Button.h"
+#include "platform/widgets/RectTransform.h"
 #include "screens/SelectedObjectInfo.h"
 #include "screens/SpaceshipMarker.h"
 #include "universe/Constants.h"
@@ -106,6 +111,23 @@ TEST_F(SpaceshipPanelsTest, ALaunchedMissionCountsDownAndASecondLaunchOnItsSecon
       << "fast forward aims at the lift-off";
   EXPECT_EQ(text(std::string(kStatus) + "/Spaceship Date"), "");
   EXPECT_FALSE(shown(std::string(kStatus) + "/Spaceship Label"));
+  // No button of the universe view covers the countdown (the free-flight
+  // button once hid it, in the same column).
+  std::vector<const Node*> buttons;
+  std::function<void(const Node*)> collect = [&](const Node* n) {
+    if (!n->activeInHierarchy()) return;
+    if (n->getComponent<Button>()) buttons.push_back(n);
+    for (int i = 0; i < n->childCount(); ++i) collect(n->child(i));
+  };
+  collect(find(kMain));
+  ASSERT_FALSE(buttons.empty());
+  for (const char* line : {"/Next Launch Line 1", "/Next Launch Line 2"}) {
+    const Rect r = find(std::string(kStatus) + line)->getComponent<RectTransform>()->screenRect();
+    for (const Node* b : buttons) {
+      const Rect o = r.intersect(b->getComponent<RectTransform>()->screenRect());
+      EXPECT_FALSE(o.width > 0 && o.height > 0) << line << " under " << b->path();
+    }
+  }
 
   // The same plan again: its lift-off second is taken.
   openDesignForMars();
