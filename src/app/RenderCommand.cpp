@@ -3,6 +3,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <cmath>
@@ -48,7 +49,7 @@ Args makeArgs(const std::string& command) {
       .option("width", "W", "width in pixels (default 1280)")
       .option("height", "H", "height in pixels (default 720)")
       .option("events", "FILE", "scripted input to play (JSON)")
-      .flag("fps", "print finished frames per second and CPU-ms per frame")
+      .flag("fps", "print finished frames per second, CPU-ms per frame and the slowest frame")
       .option("target", "BODY", "point the universe view at this body")
       .option("distance", "M", "camera distance from the target, metres")
       .option("alt", "DEG", "camera elevation above the target's orbital plane, degrees")
@@ -91,7 +92,16 @@ class FrameMeter {
  public:
   void start() {
     wall_ = Clock::now();
+    last_ = wall_;
+    slowest_ = 0;
     cpu_ = cpuSeconds();
+  }
+  // After each frame: with one frame in flight, the time since the previous
+  // call is how long that frame held the program up.
+  void frameDone() {
+    const Clock::time_point now = Clock::now();
+    slowest_ = std::max(slowest_, std::chrono::duration<double>(now - last_).count());
+    last_ = now;
   }
   double seconds() const { return std::chrono::duration<double>(Clock::now() - wall_).count(); }
   void print(int frames) const {
@@ -99,8 +109,8 @@ class FrameMeter {
     if (frames <= 0 || t <= 0) {
       std::printf("fps: n/a (too few frames)\n");
     } else {
-      std::printf("fps: %.1f (%d frames, %.1f CPU-ms per frame)\n", frames / t, frames,
-                  (cpuSeconds() - cpu_) * 1000.0 / frames);
+      std::printf("fps: %.1f (%d frames, %.1f CPU-ms per frame), slowest frame %.1f ms\n", frames / t, frames,
+                  (cpuSeconds() - cpu_) * 1000.0 / frames, slowest_ * 1000.0);
     }
     std::fflush(stdout);
   }
@@ -113,7 +123,8 @@ class FrameMeter {
     const auto sec = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6; };
     return sec(u.ru_utime) + sec(u.ru_stime);
   }
-  Clock::time_point wall_;
+  Clock::time_point wall_, last_;
+  double slowest_ = 0;
   double cpu_ = 0;
 };
 
@@ -311,7 +322,10 @@ int runRender(const RenderOptions& o) {
       meter.start();
     }
     engine.runFrame();
-    if (i >= warmup) ++measured;
+    if (i >= warmup) {
+      ++measured;
+      if (o.fps) meter.frameDone();
+    }
     if (pictures && gl) {
       std::string why;
       if (!pictures->add(i + 1, *gl, why)) {

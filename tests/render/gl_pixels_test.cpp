@@ -673,6 +673,16 @@ TEST(RenderCommand, WritesPngAndReportsFps) {
   EXPECT_NE(text.find("fps: "), std::string::npos) << text;
   EXPECT_NE(text.find(" frames, "), std::string::npos) << text;
   EXPECT_NE(text.find(" CPU-ms per frame)"), std::string::npos) << text;
+  // and the slowest of them, which is at least as long as the average frame
+  // (less the wait for the last one, which the rate includes).
+  double fps = 0, slowest = 0;
+  const size_t at = text.find("fps: ");
+  ASSERT_NE(at, std::string::npos);
+  ASSERT_EQ(std::sscanf(text.c_str() + at, "fps: %lf", &fps), 1) << text;
+  const size_t s = text.find("slowest frame ");
+  ASSERT_NE(s, std::string::npos) << text;
+  ASSERT_EQ(std::sscanf(text.c_str() + s, "slowest frame %lf ms", &slowest), 1) << text;
+  EXPECT_GE(slowest * fps, 1000.0 * 0.5) << text;
   std::ifstream in(png, std::ios::binary);
   char sig[8] = {};
   in.read(sig, 8);
