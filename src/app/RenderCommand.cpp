@@ -50,6 +50,8 @@ Args makeArgs(const std::string& command) {
       .option("height", "H", "height in pixels (default 720)")
       .option("events", "FILE", "scripted input to play (JSON)")
       .flag("fps", "print finished frames per second, CPU-ms per frame and the slowest frame")
+      .option("fps-from", "N", "with --fps: measure from frame N on (default: after the first few frames), "
+                               "e.g. only the frames of a scripted drag")
       .option("target", "BODY", "point the universe view at this body")
       .option("distance", "M", "camera distance from the target, metres")
       .option("alt", "DEG", "camera elevation above the target's orbital plane, degrees")
@@ -163,6 +165,13 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   if (o.height < 16 || o.height > 16384) throw UsageError("--height: expected 16..16384 pixels", a.help());
   o.events = a.get("events");
   o.fps = a.has("fps");
+  if (a.has("fps-from")) {
+    if (!o.fps) throw UsageError("--fps-from needs --fps", a.help());
+    o.fpsFrom = a.getInt("fps-from", 0);
+    if (o.fpsFrom < 0 || (o.frames > 0 && o.fpsFrom >= o.frames))
+      throw UsageError("--fps-from: expected a frame before the last one (0.." + std::to_string(o.frames - 1) + ")",
+                       a.help());
+  }
   o.out = a.get("out");
   if (a.has("out") && o.out.empty()) throw UsageError("--out: expected a file name", a.help());
   o.targetSet = a.has("target");
@@ -310,7 +319,7 @@ int runRender(const RenderOptions& o) {
   // The first frames load textures and build the font atlas; they are left
   // out of the measurement. A frame counts once it is finished, not when it
   // was handed to the driver.
-  const int warmup = o.frames > 0 ? std::min(5, o.frames / 4) : 5;
+  const int warmup = o.fpsFrom >= 0 ? o.fpsFrom : o.frames > 0 ? std::min(5, o.frames / 4) : 5;
   FrameMeter meter;
   int measured = 0;
   double lastReport = 0;

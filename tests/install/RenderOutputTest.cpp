@@ -78,6 +78,8 @@ TEST_F(RenderOutput, BadPictureOptionsStopBeforeRendering) {
       {"--out-dir ''", 2, "--out-dir: expected a folder"},
       {"--time-scale 0", 2, "--time-scale"},
       {"--out-dir file.txt/frames", 1, "cannot make the folder"},
+      {"--fps-from 2", 2, "--fps-from needs --fps"},
+      {"--frames 10 --fps --fps-from 10", 2, "--fps-from: expected a frame before the last one (0..9)"},
   };
   std::ofstream(dir_ / "file.txt") << "x";
   for (const auto& c : cases) {
