@@ -17,8 +17,17 @@ out=docs/images
 # Saturn from its day side, with the rings lit from the north (2017) and from the south (2032).
 "$bin" render --target Saturn --distance 2.6e8 --date 2017-06-01T00:00:00Z --frames 3 --out "$out/saturn-2017.png"
 "$bin" render --target Saturn --distance 2.6e8 --date 2032-06-01T00:00:00Z --frames 3 --out "$out/saturn-2032.png"
-# The mission design screen (Earth to Mars) and a lift-off followed by the camera.
-"$bin" render --frames 125 --events docs/events/design-mars.json --out "$out/mission-design.png"
+# A mission to Mars through the screens: the design screen with the plan, the
+# lift-off followed by the camera, the transfer with its lines and the orbit
+# at Mars. Every 25th frame is kept; four of them are the pictures.
+frames=$(mktemp -d)
+trap 'rm -rf "$frames"' EXIT
+"$bin" render --frames 8050 --events docs/events/mars-mission.json --out-dir "$frames" --every 25
+cp "$frames/frame-000005.png" "$out/mission-design.png"    # frame 125
+cp "$frames/frame-000072.png" "$out/mission-liftoff.png"   # frame 1800
+cp "$frames/frame-000197.png" "$out/mission-transfer.png"  # frame 4925
+cp "$frames/frame-000322.png" "$out/mission-arrival.png"   # frame 8050
+# A lift-off from the command line.
 "$bin" render --follow-launch --from Earth --to Mars --at 30 --frames 3 --out "$out/launch-liftoff.png"
 # Free flights, played on a fixed date (the taps on bodies depend on the sky): the path line
 # after the prograde burn, the orbit about the Moon, and a Bussard ramjet at 0.9 c.
