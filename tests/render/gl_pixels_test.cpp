@@ -21,6 +21,8 @@
 #include "platform/gl/GlBake.h"
 #include "platform/gl/GlEffects.h"
 #include "platform/render/Lines.h"
+#include "platform/render/ModelMesh.h"
+#include "platform/render/ShapeBuilder.h"
 #include "platform/core/Node.h"
 #include "platform/render/Render.h"
 #include "platform/core/SceneLoader.h"
@@ -135,6 +137,50 @@ TEST_F(GlPixels, LitSphereIsBrightTowardsTheLightAndDarkAway) {
   light->range = 1e8f;
   frames(1);
   EXPECT_LT(at(cam->worldToScreenPoint({1.6f, 0, -1})).r, 25);
+}
+
+// Closed shapes are drawn with their far side culled: lit from the camera,
+// the face towards it must be the one drawn (bright), whatever the shape and
+// however it is turned; an open sheet of a model is seen from both sides.
+TEST_F(GlPixels, ClosedShapesShowTheirNearSideAndOpenSheetsBothSides) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  Camera* cam = camNode->addComponent<Camera>();
+  camNode->setPosition({0, 0, -10});
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition({0, 0, -1e9f});  // behind the camera
+  sun->addComponent<Light>()->range = 2e9f;
+  struct Case {
+    MeshShape shape;
+    Vector3 euler;
+  } cases[] = {{MeshShape::Cylinder, {90, 0, 0}}, {MeshShape::Cylinder, {0, 0, 0}}, {MeshShape::Cone, {0, 0, 0}},
+               {MeshShape::Cone, {90, 0, 0}},     {MeshShape::Box, {30, 40, 0}},   {MeshShape::Sphere, {0, 0, 0}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.shape));
+    SCOPED_TRACE(c.euler.x);
+    Node* n = ball("shape", {0, 0, 0}, 3, Colors::white, "lit");
+    n->getComponent<MeshRenderer>()->shape = c.shape;
+    n->setLocalRotation(Math::euler(c.euler));
+    frames(1);
+    EXPECT_GT(at(cam->worldToScreenPoint({0, 0, 0})).r, 120);
+    n->destroy();
+  }
+  // Half a turn of a sheet, its hollow towards the camera: the inside shows,
+  // lit as an inside.
+  Node* model = Engine::get().root()->addChild("model");
+  model->setLocalRotation(Math::euler({90, 0, 0}));  // the turn's axis up
+  ShapePart sheet;
+  sheet.kind = ShapePart::Kind::Lathe;
+  sheet.points = {{-1.5f, 2}, {1.5f, 2}};
+  sheet.arcStart = 0;
+  sheet.arcEnd = 180;
+  sheet.segments = 48;
+  model->addComponent<ModelMesh>()->setParts({sheet});
+  for (float turn : {0.0f, 180.0f}) {  // hollow side, then back, to the camera
+    SCOPED_TRACE(turn);
+    model->setLocalRotation(Math::euler({90, turn, 0}));
+    frames(1);
+    EXPECT_GT(at(cam->worldToScreenPoint({0, 0, 0})).r, 60);
+  }
 }
 
 // Procedural surfaces are baked once into a cube map per body; drawn from

@@ -204,6 +204,18 @@ TEST(Meshes, ShapesAreWellFormed) {
     MeshRenderer mr;
     mr.shape = s;
     EXPECT_LE(maxR, mr.boundingRadius() + 1e-4f) << static_cast<int>(s);
+    // Closed shapes are culled by their winding: every face must turn
+    // counter-clockwise seen from outside (all are centred on the origin).
+    if (s == MeshShape::Sphere || s == MeshShape::Cylinder || s == MeshShape::Cone || s == MeshShape::Box) {
+      int inward = 0;
+      for (size_t t = 0; t < m.indices.size(); t += 3) {
+        const Vector3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
+        const Vector3 face = glm::cross(b - a, c - a);
+        if (glm::length(face) < 1e-6f) continue;  // the sphere's slivers at its poles
+        inward += glm::dot(face, a + b + c) <= 0;
+      }
+      EXPECT_EQ(inward, 0) << static_cast<int>(s);
+    }
   }
   const MeshData sphere = Meshes::sphere(16, 8);
   for (size_t i = 0; i < sphere.positions.size(); ++i) {

@@ -97,6 +97,37 @@ TEST(ShapeBuilder, ClosedPartsEncloseTheirVolumeWithOutwardFaces) {
     ASSERT_FALSE(g.indices.empty());
     EXPECT_NEAR(volume(g), c.expected, 0.01 * c.expected);
     EXPECT_EQ(facesAgainstNormals(g), 0);
+    EXPECT_EQ(g.closedIndices, g.indices.size());  // all of it may be culled
+  }
+}
+
+// A sheet over part of a turn without a wall has no inside to hide it: its
+// triangles come after those of the closed parts, at every level of detail,
+// so that the renderer draws them from both sides.
+TEST(ShapeBuilder, OpenSheetsComeAfterTheClosedParts) {
+  ShapePart sheet = lathe({{0, 2}, {3, 2}});
+  sheet.arcStart = 0;
+  sheet.arcEnd = 180;
+  ShapePart box;
+  box.size = {1, 1, 1};
+  ShapePart nozzle = lathe({{0, 1}, {2, 2}});
+  nozzle.wall = 0.1f;
+  EXPECT_FALSE(ShapeBuilder::isClosed(sheet));
+  EXPECT_TRUE(ShapeBuilder::isClosed(box));
+  EXPECT_TRUE(ShapeBuilder::isClosed(nozzle));
+  const size_t boxIndices = ShapeBuilder::build({box}).indices.size();
+  const size_t nozzleIndices = ShapeBuilder::build({nozzle}).indices.size();
+  for (float detail : {1.0f, 0.5f}) {
+    SCOPED_TRACE(detail);
+    const ShapeGeometry g = ShapeBuilder::build({sheet, box, nozzle}, detail, 0.0f);
+    if (detail == 1.0f) {
+      EXPECT_EQ(g.closedIndices, boxIndices + nozzleIndices);
+    }
+    ASSERT_LT(g.closedIndices, g.indices.size());
+    for (size_t i = g.closedIndices; i < g.indices.size(); ++i) {
+      const Vector3 p = g.positions[g.indices[i]];
+      EXPECT_NEAR(std::hypot(p.x, p.y), 2.0f, 1e-4f);  // the sheet's, radius 2
+    }
   }
 }
 

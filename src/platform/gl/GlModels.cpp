@@ -42,9 +42,11 @@ in vec3 vNormal;
 in vec4 vColor;
 in vec3 vMaterial;  // specular, metallic, glow
 uniform float uFill;
+uniform bool uTwoSided;  // open surfaces: the inside is lit as an inside
 out vec4 fragColor;
 void main() {
   vec3 n = normalize(vNormal);
+  if (uTwoSided && !gl_FrontFacing) n = -n;
   vec3 v = normalize(-vPos);
   float spec = vMaterial.x, metal = vMaterial.y;
   vec3 diffuse = lighting(vPos, n);
@@ -189,18 +191,29 @@ GlModels::Gpu& GlModels::upload(const std::shared_ptr<const ShapeGeometry>& geom
   return gpu_.emplace(geom.get(), std::move(g)).first->second;
 }
 
-void GlModels::drawModel(const std::shared_ptr<const ShapeGeometry>& geom) {
+void GlModels::drawModel(const std::shared_ptr<const ShapeGeometry>& geom, bool mirrored) {
   if (!geom || geom->indices.empty()) return;
   const Gpu& g = upload(geom);
   glUniform1f(model_.loc("uFill"), 0.07f);
-  // Outward faces wind clockwise on screen in the left-handed view.
-  glEnable(GL_CULL_FACE);
-  glCullFace(GL_BACK);
-  glFrontFace(GL_CW);
+  // Outward faces wind clockwise on screen in the left-handed view. Closed
+  // parts come first and are drawn with their far side culled; open ones
+  // (a sheet over part of a turn) after them, from both sides.
+  const auto closed = static_cast<GLsizei>(std::min<size_t>(geom->closedIndices, static_cast<size_t>(g.count)));
+  glFrontFace(mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(g.vao);
-  glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+  if (closed > 0) {
+    glUniform1i(model_.loc("uTwoSided"), 0);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glDrawElements(GL_TRIANGLES, closed, GL_UNSIGNED_INT, nullptr);
+    glDisable(GL_CULL_FACE);
+  }
+  if (closed < g.count) {
+    glUniform1i(model_.loc("uTwoSided"), 1);
+    glDrawElements(GL_TRIANGLES, g.count - closed, GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<size_t>(closed) * sizeof(uint32_t)));
+  }
   glBindVertexArray(0);
-  glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
 }
 

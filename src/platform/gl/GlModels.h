@@ -31,8 +31,9 @@ class GlModels {
   GlProgram& modelProgram() { return model_; }
   GlProgram& flameProgram() { return flame_; }
   // Draws a model mesh with the model program in use (uniforms set by the
-  // caller); outward faces only.
-  void drawModel(const std::shared_ptr<const ShapeGeometry>& g);
+  // caller): outward faces of its closed parts, both sides of open ones.
+  // `mirrored`: the model matrix reflects (its winding is turned).
+  void drawModel(const std::shared_ptr<const ShapeGeometry>& g, bool mirrored = false);
   // Sets the flame's look for its style and throttle, then draws the
   // envelope (flame program in use, model matrix set by the caller: unit
   // length along +z from the nozzle, unit nozzle radius).

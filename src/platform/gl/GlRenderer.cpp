@@ -771,8 +771,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       if (m.shader == "background") {
         background.push_back(drawIt);
       } else if (!blended) {
-        if (mr->shape == MeshShape::Sphere) {
-          // A closed opaque sphere never shows its far side: culling it halves
+        const bool closed = mr->shape == MeshShape::Sphere || mr->shape == MeshShape::Cylinder ||
+                            mr->shape == MeshShape::Cone || mr->shape == MeshShape::Box;
+        if (closed) {
+          // A closed opaque shape never shows its far side: culling it halves
           // the pixels its (often costly) surface program shades.
           opaque.push_back([drawIt, n] {
             glEnable(GL_CULL_FACE);
@@ -854,7 +856,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         p.use();
         meshUniforms(p, model);
         setLights(p, f, pos);
-        models_.drawModel(mm->sharedGeometry(ModelMesh::detailFor(pixels)));
+        models_.drawModel(mm->sharedGeometry(ModelMesh::detailFor(pixels)), glm::determinant(glm::mat3(model)) < 0);
       });
     } else if (auto* th = dynamic_cast<Thruster*>(c)) {
       if (th->throttle() <= 0) return;

@@ -71,10 +71,12 @@ MeshData cylinder(int segments) {
     addVertex(m, {0.5f * n.x, 0.5f * n.y, -0.5f}, n, {u, 0});
     addVertex(m, {0.5f * n.x, 0.5f * n.y, 0.5f}, n, {u, 1});
   }
+  // Counter-clockwise seen from outside, like every closed shape, so that
+  // the renderer can cull the far side.
   for (int i = 0; i < segments; ++i) {
     const uint32_t a = static_cast<uint32_t>(2 * i), b = a + 1, c = a + 2, d = a + 3;
-    addTri(m, a, b, c);
-    addTri(m, c, b, d);
+    addTri(m, a, c, b);
+    addTri(m, c, d, b);
   }
   addCap(m, 0.5f, 1, segments);
   addCap(m, -0.5f, -1, segments);
@@ -94,7 +96,7 @@ MeshData cone(int segments) {
   }
   for (int i = 0; i < segments; ++i) {
     const uint32_t a = static_cast<uint32_t>(2 * i), b = a + 1, c = a + 2;
-    addTri(m, a, b, c);
+    addTri(m, a, c, b);
   }
   addCap(m, -0.5f, -1, segments);
   return m;

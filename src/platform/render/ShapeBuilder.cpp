@@ -409,11 +409,27 @@ void addPart(ShapeGeometry& g, const ShapePart& part) {
   }
 }
 
+bool isClosed(const ShapePart& part) {
+  if (part.kind != ShapePart::Kind::Lathe || part.wall > 0) return true;
+  return std::fabs(std::clamp(part.arcEnd - part.arcStart, -360.0f, 360.0f)) >= 359.999f;
+}
+
 ShapeGeometry build(const std::vector<ShapePart>& parts) { return build(parts, 1.0f, 0.0f); }
 
 ShapeGeometry build(const std::vector<ShapePart>& parts, float segmentFactor, float minExtent) {
+  // Closed parts first, so that the renderer culls their far side in one
+  // draw and draws the few open ones from both sides.
+  std::vector<ShapePart> ordered;
+  ordered.reserve(parts.size());
+  for (const auto& p : parts)
+    if (isClosed(p)) ordered.push_back(p);
+  const size_t closedParts = ordered.size();
+  for (const auto& p : parts)
+    if (!isClosed(p)) ordered.push_back(p);
   ShapeGeometry g;
-  for (const auto& p : parts) {
+  for (size_t k = 0; k < ordered.size(); ++k) {
+    if (k == closedParts) g.closedIndices = g.indices.size();
+    const ShapePart& p = ordered[k];
     if (segmentFactor >= 1.0f && minExtent <= 0) {
       addPart(g, p);
       continue;
@@ -436,6 +452,7 @@ ShapeGeometry build(const std::vector<ShapePart>& parts, float segmentFactor, fl
     g.materials.insert(g.materials.end(), one.materials.begin(), one.materials.end());
     for (uint32_t i : one.indices) g.indices.push_back(base + i);
   }
+  if (closedParts == ordered.size()) g.closedIndices = g.indices.size();
   if (!g.positions.empty()) {
     g.boundsMin = g.boundsMax = g.positions[0];
     for (const auto& p : g.positions) {

@@ -66,6 +66,10 @@ struct ShapeGeometry {
   std::vector<Vector4> colors;
   std::vector<Vector3> materials;
   std::vector<uint32_t> indices;  // triangles, counter-clockwise seen from outside
+  // The first `closedIndices` indices are of closed parts, whose inside is
+  // never seen; the rest are of open surfaces (part of a turn without a
+  // wall), seen from both sides.
+  size_t closedIndices = 0;
   Vector3 boundsMin{0.0f}, boundsMax{0.0f};
   float radius = 0;  // of the bounding sphere about the origin (set by build)
   size_t triangleCount() const { return indices.size() / 3; }
@@ -73,6 +77,9 @@ struct ShapeGeometry {
 };
 
 namespace ShapeBuilder {
+// Whether a part is a closed surface: all are, except a lathe over part of a
+// turn without a wall (a bare curved sheet).
+bool isClosed(const ShapePart& part);
 // Builds every part into one geometry. Degenerate parts (fewer than two
 // profile points, an outline of fewer than three points, zero-length tubes)
 // add nothing.
