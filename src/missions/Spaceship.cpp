@@ -675,16 +675,16 @@ void Spaceship::updateSpaceshipPosition() {
   if (currentTrajectory) {
     distanceFromParent = currentTrajectory->getDistanceFromParent();
     setSpaceObjectIndices(*currentTrajectory);
-    std::vector<SpaceshipTrajectory*> lines = {&lift, &launch, &transit};
-    if (anotherBody) {
-      lines.push_back(&capture);
-      lines.push_back(&land);
-    }
+    // Capture and landing only when the flight goes to another body (a fixed
+    // list: this runs for every craft every frame).
+    SpaceshipTrajectory* const all[] = {&lift, &launch, &transit, &capture, &land};
+    const auto linesEnd = anotherBody ? std::begin(all) + 5 : std::begin(all) + 3;
     if (hideLines || now >= land.endDate.ticks) {
-      for (SpaceshipTrajectory* s : lines) s->disable();
+      for (auto it = std::begin(all); it != linesEnd; ++it) (*it)->disable();
     } else {
       const double limit = static_cast<double>(cameraDistance) * 1e5;
-      for (SpaceshipTrajectory* s : lines) {
+      for (auto it = std::begin(all); it != linesEnd; ++it) {
+        SpaceshipTrajectory* s = *it;
         if (now < s->endDate.ticks && s->getSemimajorAxis() < limit) s->enable();
         else s->disable();
       }

@@ -72,6 +72,7 @@ void Trajectory::createLine(const std::string& name, Node* frame) {
                                       Joins::None);
   line->attachTo(frame);
   parentNode = frame;
+  tailLineSegments_ = -1;  // a new line is recoloured whole
 }
 
 void Trajectory::init(SpaceObject* spaceObject, Color lineColor) {
@@ -185,15 +186,35 @@ void Trajectory::update(double trueAnomaly, Vector3 currentPosition) {
   tempPoint3D = line->point(tempAngleIndex);
   line->setPoint(tempAngleIndex, currentPosition);
 
-  line->setColor(baseColor * 0.5f);
+  // The line is dim but for the tail behind the body. Every frame it would be
+  // dimmed whole and the tail painted again; with the line's colours written
+  // by nobody else, putting last frame's tail back to dim does the same for a
+  // quarter of the segments or fewer (a fleet updates hundreds of lines).
+  const Color dim = baseColor * 0.5f;
+  const int segments = line->segmentCount();
+  const bool sameLine = tailLineSegments_ == segments && static_cast<int>(line->colors().size()) == segments &&
+                        tailBase_ == baseColor;
+  if (sameLine && tailHead_ == a + 1 && tailLength_ == LENGTH_TAIL && tailGradient_ == colorGradient) return;
+  if (sameLine) {
+    for (int s : tailSegments_) line->setColor(dim, s);
+  } else {
+    line->setColor(dim);
+  }
+  tailSegments_.clear();
   Color c = baseColor;
   int j = a + 1;
   for (int k = 0; k < LENGTH_TAIL; ++k) {
     --j;
     if (j < 0) j += n;
     line->setColor(c, j);
+    tailSegments_.push_back(j);
     c = c * colorGradient;
   }
+  tailBase_ = baseColor;
+  tailGradient_ = colorGradient;
+  tailHead_ = a + 1;
+  tailLength_ = LENGTH_TAIL;
+  tailLineSegments_ = segments;
 }
 
 void Trajectory::updateLinearTrajectory(Vector3 currentPosition) {

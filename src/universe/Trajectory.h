@@ -87,4 +87,13 @@ class Trajectory {
  private:
   void createLine(const std::string& name, Node* frame);
   Vector3 arcPosition(double nu) const;
+  // The tail coloured by the last update (its segments, from the segment
+  // into point `tailHead_`, in `tailBase_` fading by `tailGradient_`) over a
+  // line otherwise all dim: the next update rewrites only the old and the new
+  // tail, or nothing when the tail is where it was. Invalid (-1 segments)
+  // until the first update of a line.
+  std::vector<int> tailSegments_;
+  Color tailBase_{0.0f};
+  float tailGradient_ = 0;
+  int tailHead_ = -1, tailLength_ = -1, tailLineSegments_ = -1;
 };

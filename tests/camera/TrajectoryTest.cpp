@@ -128,6 +128,30 @@ TEST_F(TrajectoryTest, TailFadesBehindTheMovingPointToHalfBrightness) {
   EXPECT_EQ(t->tempAngleIndex, 41);
 }
 
+// Each update rewrites only the old and the new tail; after any run of
+// updates the colours are those one update of a fresh line gives.
+TEST_F(TrajectoryTest, ColoursAfterManyUpdatesMatchAFreshLine) {
+  auto t = closedOrbit(1);
+  const double step = t->angleStep;
+  struct Move {
+    double at;  // in angle steps
+    Color base;
+  } moves[] = {{10.5, Colors::cyan},  {10.7, Colors::cyan}, {11.2, Colors::cyan}, {3.0, Colors::cyan},    {119.7, Colors::cyan},
+               {60.0, Colors::yellow}, {2.5, Colors::yellow}, {0.0, Colors::yellow}, {45.9, Colors::yellow}};
+  for (const Move& m : moves) {
+    t->baseColor = m.base;
+    t->update(m.at * step, Vector3(1.0f));
+    auto fresh = closedOrbit(1);
+    fresh->baseColor = m.base;
+    fresh->update(m.at * step, Vector3(1.0f));
+    const auto& got = t->getLine()->colors();
+    const auto& want = fresh->getLine()->colors();
+    ASSERT_EQ(got.size(), want.size());
+    for (size_t i = 0; i < got.size(); ++i)
+      ASSERT_EQ(got[i], want[i]) << "segment " << i << " after the move to " << m.at;
+  }
+}
+
 TEST_F(TrajectoryTest, RangeEndsAndBackwardArcs) {
   auto t = closedOrbit(1);
   const int n = t->NUMBER_ANGLES;

@@ -143,6 +143,17 @@ TEST(Lines, PointsColoursAndPublishing) {
   line.draw();
   EXPECT_GT(line.drawVersion(), v);
   EXPECT_EQ(line.drawnPoints()[2], Vector3(5, 5, 5));
+  // Drawn again unchanged it keeps its version (the renderer keeps its
+  // buffer); a point or a colour written with its own value changes nothing.
+  const uint64_t published = line.drawVersion();
+  line.setPoint(2, {5, 5, 5});
+  line.setColor(Colors::blue, 1);
+  line.draw();
+  EXPECT_EQ(line.drawVersion(), published);
+  line.setColor(Colors::yellow, 0);
+  line.draw();
+  EXPECT_GT(line.drawVersion(), published);
+  EXPECT_EQ(line.drawnColors()[0], Colors::yellow);
   // Growing the list: new segments take the whole-line colour.
   line.setColor(Colors::white);
   line.points.push_back({4, 0, 0});

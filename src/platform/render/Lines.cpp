@@ -1,6 +1,7 @@
 #include "platform/render/Lines.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldReader.h"
@@ -17,6 +18,11 @@ Camera* g_camera3D = nullptr;
 // Versions are unique over all lines, so a new line at the address of a
 // deleted one is never mistaken for it by the backend's buffer cache.
 uint64_t g_drawCounter = 0;
+
+template <class T>
+bool sameBytes(const std::vector<T>& a, const std::vector<T>& b) {
+  return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T)) == 0);
+}
 }  // namespace
 
 VectorLine::VectorLine(std::string n, std::vector<Vector3> pts, const Color& color, float width,
@@ -135,8 +141,16 @@ void VectorLine::draw() {
   // Owners may have resized `points` directly; segments added that way take
   // the last colour set for the whole line.
   fitColors();
-  drawnPoints_ = points;
-  drawnColors_ = colors_;
+  // Unchanged since it was last published: the renderer keeps the buffer it
+  // has (a new version would make it upload the same line again). Points and
+  // colours are compared as bytes (a NaN is then the NaN it was) and only
+  // the half that changed is copied: a moving craft moves one point of its
+  // line every frame, its colours only when its tail moves on.
+  const bool samePoints = drawn_ && sameBytes(points, drawnPoints_);
+  const bool sameColors = drawn_ && sameBytes(colors_, drawnColors_);
+  if (samePoints && sameColors) return;
+  if (!samePoints) drawnPoints_ = points;
+  if (!sameColors) drawnColors_ = colors_;
   drawn_ = true;
   version_ = ++g_drawCounter;
 }
