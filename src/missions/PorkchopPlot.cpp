@@ -133,6 +133,54 @@ std::vector<double> porkchopLevels(double minC3) {
   return out;
 }
 
+namespace {
+// The plotting area of a map of W x H pixels and the dates and times it spans.
+Frame frameOf(int W, int H, const PorkchopGrid& g, bool small) {
+  return Frame{small ? 34.0 : 88.0, small ? 20.0 : 58.0, W - (small ? 8.0 : 120.0), H - (small ? 22.0 : 70.0),
+               static_cast<double>(g.departures.front().ticks),
+               static_cast<double>(g.departures.back().ticks), g.tofDays.front(), g.tofDays.back()};
+}
+
+// The plan's mark: a square in a white frame 1.5 pixels wide; false when
+// there is no plan or it lies outside the map.
+constexpr Color kPlanColour{0.0f, 0.6f, 0.3f, 1.0f};
+bool planMark(int W, int H, const PorkchopGrid& g, const PorkchopMarks& marks, double& x, double& y,
+              double& halfSize) {
+  if (!marks.planDeparture || g.departures.size() < 2 || g.tofDays.size() < 2) return false;
+  const Frame f = frameOf(W, H, g, marks.compact);
+  if (f.t1 <= f.t0 || f.tof1 <= f.tof0) return false;
+  x = f.x(static_cast<double>(marks.planDeparture->ticks));
+  y = f.y(marks.planTofDays);
+  halfSize = marks.compact ? 4 : 6;
+  return x >= f.left && x <= f.right && y >= f.top && y <= f.bottom;
+}
+
+// A rectangle blended over 8-bit pixels, edge pixels by the part of them it
+// covers, as RasterImage::fillRect does over its own.
+void fillRect8(std::vector<unsigned char>& rgba, int W, int H, double x0, double y0, double x1, double y1, Color c) {
+  const int ix0 = std::max(0, static_cast<int>(std::floor(x0))), ix1 = std::min(W, static_cast<int>(std::ceil(x1)));
+  const int iy0 = std::max(0, static_cast<int>(std::floor(y0))), iy1 = std::min(H, static_cast<int>(std::ceil(y1)));
+  const float rgb[3] = {c.r, c.g, c.b};
+  for (int y = iy0; y < iy1; ++y) {
+    const double cy = std::min(y + 1.0, y1) - std::max<double>(y, y0);
+    for (int x = ix0; x < ix1; ++x) {
+      const double a = c.a * cy * (std::min(x + 1.0, x1) - std::max<double>(x, x0));
+      unsigned char* p = &rgba[(static_cast<size_t>(y) * W + x) * 4];
+      for (int k = 0; k < 3; ++k)
+        p[k] = static_cast<unsigned char>(std::lround(std::clamp(p[k] / 255.0 * (1 - a) + rgb[k] * a, 0.0, 1.0) * 255.0));
+    }
+  }
+}
+}  // namespace
+
+void drawPorkchopPlanMark(std::vector<unsigned char>& rgba, int W, int H, const PorkchopGrid& g,
+                          const PorkchopMarks& marks) {
+  double x = 0, y = 0, r = 0;
+  if (rgba.size() != static_cast<size_t>(W) * H * 4 || !planMark(W, H, g, marks, x, y, r)) return;
+  fillRect8(rgba, W, H, x - r - 1.5, y - r - 1.5, x + r + 1.5, y + r + 1.5, Colors::white);
+  fillRect8(rgba, W, H, x - r, y - r, x + r, y + r, kPlanColour);
+}
+
 void drawPorkchop(RasterImage& img, const PorkchopGrid& g, const PorkchopMarks& marks) {
   const int W = img.width(), H = img.height();
   img.fillRect(0, 0, W, H, kPaper);
@@ -140,9 +188,7 @@ void drawPorkchop(RasterImage& img, const PorkchopGrid& g, const PorkchopMarks& 
   if (nd < 2 || nt < 2) return;
   const bool small = marks.compact;
   const double font = small ? 10 : 12;  // tick and label size
-  Frame f{small ? 34.0 : 88.0, small ? 20.0 : 58.0, W - (small ? 8.0 : 120.0), H - (small ? 22.0 : 70.0),
-          static_cast<double>(g.departures.front().ticks),
-          static_cast<double>(g.departures.back().ticks), g.tofDays.front(), g.tofDays.back()};
+  const Frame f = frameOf(W, H, g, small);
   if (f.t1 <= f.t0 || f.tof1 <= f.tof0) return;
   const double minC3 = g.hasMinimum() ? g.at(g.minDepart, g.minTof).c3 : 0;
   const std::vector<double> levels = porkchopLevels(minC3);
@@ -262,13 +308,10 @@ void drawPorkchop(RasterImage& img, const PorkchopGrid& g, const PorkchopMarks& 
     img.fillRect(lx - 2, y + 6, lx + w + 2, y + 8 + font * 1.3, Color{1, 1, 1, 0.85f});
     img.text(lx, y + 6 + font * 1.05, buf, font, kInk);
   }
-  if (marks.planDeparture) {
-    const double x = f.x(static_cast<double>(marks.planDeparture->ticks)), y = f.y(marks.planTofDays);
-    if (x >= f.left && x <= f.right && y >= f.top && y <= f.bottom) {
-      const double r = small ? 4 : 6;
-      img.fillRect(x - r - 1.5, y - r - 1.5, x + r + 1.5, y + r + 1.5, Colors::white);
-      img.fillRect(x - r, y - r, x + r, y + r, Color{0.0f, 0.6f, 0.3f, 1});
-    }
+  double mx = 0, my = 0, mr = 0;
+  if (planMark(W, H, g, marks, mx, my, mr)) {
+    img.fillRect(mx - mr - 1.5, my - mr - 1.5, mx + mr + 1.5, my + mr + 1.5, Colors::white);
+    img.fillRect(mx - mr, my - mr, mx + mr, my + mr, kPlanColour);
   }
   for (const DateTime& window : marks.hohmannDepartures) {
     const double x = f.x(static_cast<double>(window.ticks)), y = f.y(marks.hohmannTofDays);

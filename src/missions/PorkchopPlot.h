@@ -26,6 +26,12 @@ struct PorkchopMarks {
 // Draws the map over the whole image (at least 480 x 320 pixels make sense).
 void drawPorkchop(RasterImage& image, const PorkchopGrid& grid, const PorkchopMarks& marks);
 
+// The plan's mark alone, drawn as drawPorkchop draws it, over the 8-bit RGBA
+// pixels (top row first) of a map of width x height drawn without it: a
+// panel that moves only the mark keeps the map and redraws just this.
+void drawPorkchopPlanMark(std::vector<unsigned char>& rgba, int width, int height, const PorkchopGrid& grid,
+                          const PorkchopMarks& marks);
+
 // The contour levels the map draws for a least C3 of `minC3` (km^2/s^2):
 // rounded values from just above the minimum to about four times it.
 std::vector<double> porkchopLevels(double minC3);

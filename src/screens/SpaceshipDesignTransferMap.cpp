@@ -29,6 +29,7 @@ SpaceObject* body(int system, int planet, int moon) {
   SolarSystem* s = Universe::getSolarSystem(system);
   return s ? s->getObject(planet, moon) : nullptr;
 }
+
 }  // namespace
 
 void SpaceshipDesignTransferMap::read(FieldReader& r) {
@@ -81,17 +82,29 @@ void SpaceshipDesignTransferMap::update() {
     mapObject->setActive(false);
     return;
   }
-  const PorkchopGrid grid = computePorkchop(req);
-
+  // The map itself depends only on the route and the span; dragging a slider
+  // mostly moves the plan's mark, which is drawn over the map drawn once.
+  const bool sameMap = route == drawnRoute_ && req.departFrom == gridFrom_ && req.departTo == gridTo_ &&
+                       req.tofMinDays == gridTofMin_ && req.tofMaxDays == gridTofMax_ && !map_.empty();
   PorkchopMarks marks;
   marks.compact = true;
-  marks.title = Translator::translate(from->englishName()) + " \xE2\x86\x92 " + Translator::translate(to->englishName()) +
-                "  C3 (km\xC2\xB2/s\xC2\xB2)";
+  if (!sameMap) {
+    grid_ = computePorkchop(req);
+    marks.title = Translator::translate(from->englishName()) + " \xE2\x86\x92 " +
+                  Translator::translate(to->englishName()) + "  C3 (km\xC2\xB2/s\xC2\xB2)";
+    RasterImage picture(width, height, Colors::white);
+    drawPorkchop(picture, grid_, marks);
+    map_ = picture.rgba8();
+    gridFrom_ = req.departFrom;
+    gridTo_ = req.departTo;
+    gridTofMin_ = req.tofMinDays;
+    gridTofMax_ = req.tofMaxDays;
+  }
   marks.planDeparture = S::transitDate;
   marks.planTofDays = tofDays;
-  RasterImage picture(width, height, Colors::white);
-  drawPorkchop(picture, grid, marks);
-  GeneratedImages::set(kPicture, width, height, picture.rgba8());
+  std::vector<unsigned char> rgba = map_;
+  drawPorkchopPlanMark(rgba, width, height, grid_, marks);
+  GeneratedImages::set(kPicture, width, height, std::move(rgba));
   mapImage->texture = GeneratedImages::textureName(kPicture);
 
   drawnRoute_ = route;

@@ -2,11 +2,14 @@
 // A small launch-window map on the mission design screen, for a transfer
 // between two planets of one star: the departure C3 of every ballistic
 // transfer around the planned departure, with the plan's own transit marked.
-// It is drawn again only when the route changes or the planned departure
-// leaves the dates it covers.
+// The map is computed and drawn again only when the route changes, the
+// planned departure leaves the dates it covers or the time of flight its
+// range; otherwise only the plan's mark moves.
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "missions/Porkchop.h"
 #include "platform/core/Component.h"
 #include "universe/DateTime.h"
 
@@ -24,6 +27,12 @@ class SpaceshipDesignTransferMap : public ComponentOf<SpaceshipDesignTransferMap
   void read(FieldReader& r) override;
 
  private:
+  // The map without the plan's mark, and what it was computed for.
+  PorkchopGrid grid_;
+  std::vector<unsigned char> map_;
+  DateTime gridFrom_, gridTo_;
+  double gridTofMin_ = 0, gridTofMax_ = 0;
+
   std::string drawnRoute_;
   DateTime drawnFrom_, drawnTo_;
   DateTime drawnDeparture_;

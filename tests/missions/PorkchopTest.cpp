@@ -2,10 +2,13 @@
 // 2028, the command's JSON and its usage errors.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -13,6 +16,8 @@
 #include "support/RunProgram.h"
 #include "app/BodyLookup.h"
 #include "missions/Porkchop.h"
+#include "missions/PorkchopPlot.h"
+#include "platform/render/RasterImage.h"
 #include "platform/core/Engine.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
@@ -104,6 +109,44 @@ TEST_F(PorkchopTest, EveryCellOfAnEarthVenusGridIsSolved) {
   for (const PorkchopCell& cell : grid.cells) {
     ASSERT_TRUE(cell.valid);
     ASSERT_TRUE(std::isfinite(cell.c3) && std::isfinite(cell.vInfArrive) && std::isfinite(cell.deltaV));
+  }
+}
+
+// A panel keeps the map drawn once and moves only the plan's mark over it:
+// that must give the picture the whole drawing gives, for marks on pixel
+// edges and between them, inside the map and off it.
+TEST_F(PorkchopTest, APlanMarkOverTheMapDrawnOnceIsTheWholeDrawing) {
+  PorkchopRequest req;
+  req.origin = named("Earth");
+  req.destination = named("Mars");
+  req.departFrom = *DateTime::parseIso("2028-09-01").value;
+  req.departTo = *DateTime::parseIso("2029-05-01").value;
+  req.tofMinDays = 100;
+  req.tofMaxDays = 400;
+  req.departSteps = req.tofSteps = 24;
+  const PorkchopGrid grid = computePorkchop(req);
+  constexpr int W = 540, H = 150;
+  PorkchopMarks marks;
+  marks.compact = true;
+  RasterImage base(W, H, Colors::white);
+  drawPorkchop(base, grid, marks);
+  const std::vector<unsigned char> map = base.rgba8();
+  for (const auto& [day, tof] : std::vector<std::pair<double, double>>{{40, 160}, {123.37, 251.9}, {240, 390}, {400, 200}}) {
+    marks.planDeparture = req.departFrom.addTicksClamped(static_cast<int64_t>(day * DateTime::TicksPerDay));
+    marks.planTofDays = tof;
+    RasterImage whole(W, H, Colors::white);
+    drawPorkchop(whole, grid, marks);
+    const std::vector<unsigned char> expected = whole.rgba8();
+    std::vector<unsigned char> moved = map;
+    drawPorkchopPlanMark(moved, W, H, grid, marks);
+    int worst = 0;
+    size_t changed = 0;
+    for (size_t i = 0; i < moved.size(); ++i) {
+      worst = std::max(worst, std::abs(int(moved[i]) - int(expected[i])));
+      changed += moved[i] != map[i];
+    }
+    EXPECT_LE(worst, 1) << day << " d, " << tof << " d";  // one step of rounding
+    EXPECT_EQ(changed > 0, day < 300) << day << " d: the mark is drawn exactly when it is on the map";
   }
 }
 
