@@ -19,10 +19,11 @@ out=docs/images
 "$bin" render --target Saturn --distance 2.6e8 --date 2032-06-01T00:00:00Z --frames 3 --out "$out/saturn-2032.png"
 # A mission to Mars through the screens: the design screen with the plan, the
 # lift-off followed by the camera, the transfer with its lines and the orbit
-# at Mars. Every 25th frame is kept; four of them are the pictures.
+# at Mars, from a fixed start date (the frames of the lift-off and the flight
+# follow from it). Every 25th frame is kept; four of them are the pictures.
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"' EXIT
-"$bin" render --frames 8050 --events docs/events/mars-mission.json --out-dir "$frames" --every 25
+"$bin" render --date 2026-12-25T15:00:00Z --frames 8050 --events docs/events/mars-mission.json --out-dir "$frames" --every 25
 cp "$frames/frame-000005.png" "$out/mission-design.png"    # frame 125
 cp "$frames/frame-000072.png" "$out/mission-liftoff.png"   # frame 1800
 cp "$frames/frame-000197.png" "$out/mission-transfer.png"  # frame 4925
