@@ -85,7 +85,7 @@ bool GlRenderer::init(std::string& error) {
     const char* defines = "";
   } progs[] = {{&lit_, "lit"},         {&unlit_, "unlit"},       {&sky_, "sky"},       {&atmosphere_, "atmosphere"},
                {&clouds_, "clouds"},   {&cloudsMapped_, "clouds", "#define HAS_TEX\n"},
-               {&ring_, "ring"},       {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
+               {&ring_, "ring"},       {&ringMapped_, "ring", "#define HAS_TEX\n"}, {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"},
                {&skyBaked_, "sky", "#define BAKED\n"}, {&skyBake_, "sky-bake", "#define BAKE\n"},
                {&skyBandBaked_, "sky", "#define BAKED\n#define NO_STARS\n"}, {&skyStarBake_, "sky-star-bake"},
@@ -933,14 +933,15 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const Vector3 pos = n->position();
       if (!cam.sphereInView(pos, rg->outerRadius * maxAbs(n->lossyScale()))) return;
       defer(pos, [this, &f, rg, n, pos, meshUniforms] {
-        ring_.use();
+        // The procedural bands or the map: one program each.
+        GlProgram& rp = rg->texture.empty() ? ring_ : ringMapped_;
+        rp.use();
         const Matrix4 model = n->localToWorldMatrix() *
                               glm::rotate(Matrix4(1.0f), glm::half_pi<float>(), Vector3(1, 0, 0)) *
                               glm::scale(Matrix4(1.0f), Vector3(2 * rg->outerRadius));
-        meshUniforms(ring_, model);
-        setColor(ring_.loc("uColor"), rg->color);
-        glUniform1i(ring_.loc("uHasTex"), !rg->texture.empty());
-        glUniform1i(ring_.loc("uTex"), 0);
+        meshUniforms(rp, model);
+        setColor(rp.loc("uColor"), rg->color);
+        glUniform1i(rp.loc("uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, textures_.get(rg->texture));
         Frame only = f;
@@ -949,11 +950,11 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           for (const LightInfo& l : f.lights)
             if (std::find(rg->lights.begin(), rg->lights.end(), l.light) != rg->lights.end()) only.lights.push_back(l);
         }
-        setLights(ring_, only, pos);
+        setLights(rp, only, pos);
         // The ring is authored around a planet of radius 1 at its centre.
         const Vector3 pc = f.toView(pos);
-        glUniform3f(ring_.loc("uPlanetCenter"), pc.x, pc.y, pc.z);
-        glUniform1f(ring_.loc("uPlanetRadius"), maxAbs(n->lossyScale()));
+        glUniform3f(rp.loc("uPlanetCenter"), pc.x, pc.y, pc.z);
+        glUniform1f(rp.loc("uPlanetRadius"), maxAbs(n->lossyScale()));
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // Its two faces cover the same pixels: the one facing away is culled
         // and the shader blends the pair's cover in one pass.

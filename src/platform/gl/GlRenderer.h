@@ -128,7 +128,7 @@ class GlRenderer {
   void quad(std::vector<BbVertex>& out, const Vector3& centerView, float hx, float hy, float rotDeg,
             const Color& c, float style, float inner) const;
 
-  GlProgram lit_, unlit_, sky_, atmosphere_, clouds_, cloudsMapped_, ring_, ringShadow_, thruster_, line_, billboard_, stars_;
+  GlProgram lit_, unlit_, sky_, atmosphere_, clouds_, cloudsMapped_, ring_, ringMapped_, ringShadow_, thruster_, line_, billboard_, stars_;
   std::map<std::tuple<int, int, int>, GpuMesh> meshes_;
   std::unordered_map<const VectorLine*, GpuLine> lines_;
   std::unordered_map<const Starfield*, GpuStars> starfields_;

@@ -265,8 +265,7 @@ in vec3 vPos;
 in vec3 vLight;
 in vec2 vUv;
 uniform vec4 uColor;
-uniform sampler2D uTex;
-uniform bool uHasTex;
+uniform sampler2D uTex;      // HAS_TEX: the bands along u
 uniform vec3 uPlanetCenter;  // view space
 uniform float uPlanetRadius;
 out vec4 fragColor;
@@ -285,8 +284,11 @@ float planetShadow() {
 }
 void main() {
   float r = vUv.x;
-  vec4 band = uHasTex ? texture(uTex, vec2(r, 0.5))
-                      : vec4(1.0, 1.0, 1.0, 0.55 + 0.45 * sin(r * 71.0) * sin(r * 23.0 + 1.3));
+#ifdef HAS_TEX
+  vec4 band = texture(uTex, vec2(r, 0.5));
+#else
+  vec4 band = vec4(1.0, 1.0, 1.0, 0.55 + 0.45 * sin(r * 71.0) * sin(r * 23.0 + 1.3));
+#endif
   vec3 light = vLight * planetShadow();
   fragColor = vec4(uColor.rgb * band.rgb * light, uColor.a * band.a);
   // The ring is drawn once, with the cover of both its faces (same colour,
