@@ -36,6 +36,10 @@ void main() {
 // polished aluminium) take the highlight in their own colour and are darker
 // in diffuse light. A faint fill keeps the side away from the light
 // readable, as light scattered from a nearby planet would.
+// LIGHT_COUNT (0 to 4) is fixed per program: the software rasteriser runs a
+// loop of a uniform length, and the branch inside it, as masked code for every
+// pixel, where a fixed count is unrolled. Diffuse light and highlight come
+// from one pass over the lights.
 const char* kModelFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
 in vec3 vPos;
 in vec3 vNormal;
@@ -49,15 +53,16 @@ void main() {
   if (uTwoSided && !gl_FrontFacing) n = -n;
   vec3 v = normalize(-vPos);
   float spec = vMaterial.x, metal = vMaterial.y;
-  vec3 diffuse = lighting(vPos, n);
+  vec3 diffuse = uAmbient;
   vec3 highlight = vec3(0.0);
   float shininess = mix(6.0, 90.0, spec);
-  for (int i = 0; i < uLightCount; ++i) {
+  for (int i = 0; i < LIGHT_COUNT; ++i) {
     vec3 l = normalize(uLightPos[i] - vPos);
     float nl = dot(n, l);
-    if (nl <= 0.0) continue;
+    diffuse += uLightColor[i] * max(nl, 0.0);
     vec3 h = normalize(l + v);
-    highlight += uLightColor[i] * pow(max(dot(n, h), 0.0), shininess) * spec * (shininess + 8.0) / 24.0;
+    vec3 lit = uLightColor[i] * pow(max(dot(n, h), 0.0), shininess) * spec * (shininess + 8.0) / 24.0;
+    highlight += nl > 0.0 ? lit : vec3(0.0);  // no highlight on the side away from the light
   }
   vec3 tint = mix(vec3(1.0), vColor.rgb, metal);
   vec3 c = vColor.rgb * (diffuse * (1.0 - 0.55 * metal) + uFill * (0.55 + 0.45 * n.y));
@@ -150,7 +155,7 @@ GlModels::~GlModels() {
 
 bool GlModels::init(std::string& error) {
   (void)error;
-  model_.prepare("model");
+  for (int k = 0; k <= kMaxLights; ++k) model_[k].prepare("model", "#define LIGHT_COUNT " + std::to_string(k) + "\n");
   flame_.prepare("flame");
   // The flame envelope: full width just past the nozzle, a slight bulge as
   // the gas expands, then a long taper.
@@ -191,10 +196,10 @@ GlModels::Gpu& GlModels::upload(const std::shared_ptr<const ShapeGeometry>& geom
   return gpu_.emplace(geom.get(), std::move(g)).first->second;
 }
 
-void GlModels::drawModel(const std::shared_ptr<const ShapeGeometry>& geom, bool mirrored) {
+void GlModels::drawModel(GlProgram& program, const std::shared_ptr<const ShapeGeometry>& geom, bool mirrored) {
   if (!geom || geom->indices.empty()) return;
   const Gpu& g = upload(geom);
-  glUniform1f(model_.loc("uFill"), 0.07f);
+  glUniform1f(program.loc("uFill"), 0.07f);
   // Outward faces wind clockwise on screen in the left-handed view. Closed
   // parts come first and are drawn with their far side culled; open ones
   // (a sheet over part of a turn) after them, from both sides.
@@ -202,14 +207,14 @@ void GlModels::drawModel(const std::shared_ptr<const ShapeGeometry>& geom, bool 
   glFrontFace(mirrored ? GL_CCW : GL_CW);
   glBindVertexArray(g.vao);
   if (closed > 0) {
-    glUniform1i(model_.loc("uTwoSided"), 0);
+    glUniform1i(program.loc("uTwoSided"), 0);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glDrawElements(GL_TRIANGLES, closed, GL_UNSIGNED_INT, nullptr);
     glDisable(GL_CULL_FACE);
   }
   if (closed < g.count) {
-    glUniform1i(model_.loc("uTwoSided"), 1);
+    glUniform1i(program.loc("uTwoSided"), 1);
     glDrawElements(GL_TRIANGLES, g.count - closed, GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<size_t>(closed) * sizeof(uint32_t)));
   }

@@ -5,6 +5,7 @@
 // flame envelope.
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
 
@@ -26,14 +27,21 @@ class GlModels {
   GlModels& operator=(const GlModels&) = delete;
   bool init(std::string& error);
   // Builds the programs now (they are otherwise built when first drawn).
-  bool buildPrograms(std::string& error) { return model_.ensureBuilt(error) && flame_.ensureBuilt(error); }
+  bool buildPrograms(std::string& error) {
+    for (GlProgram& p : model_)
+      if (!p.ensureBuilt(error)) return false;
+    return flame_.ensureBuilt(error);
+  }
 
-  GlProgram& modelProgram() { return model_; }
+  // The model program for this many lights (0 to kMaxLights; more are
+  // clamped): one program per count, so the lights' loop has a fixed length.
+  static constexpr int kMaxLights = 4;
+  GlProgram& modelProgram(int lights) { return model_[std::clamp(lights, 0, kMaxLights)]; }
   GlProgram& flameProgram() { return flame_; }
-  // Draws a model mesh with the model program in use (uniforms set by the
+  // Draws a model mesh with `program`, a model program in use (uniforms set by the
   // caller): outward faces of its closed parts, both sides of open ones.
   // `mirrored`: the model matrix reflects (its winding is turned).
-  void drawModel(const std::shared_ptr<const ShapeGeometry>& g, bool mirrored = false);
+  void drawModel(GlProgram& program, const std::shared_ptr<const ShapeGeometry>& g, bool mirrored = false);
   // Sets the flame's look for its style and throttle, then draws the
   // envelope (flame program in use, model matrix set by the caller: unit
   // length along +z from the nozzle, unit nozzle radius).
@@ -48,7 +56,7 @@ class GlModels {
     GLsizei count = 0;
   };
   Gpu& upload(const std::shared_ptr<const ShapeGeometry>& g);
-  GlProgram model_, flame_;
+  GlProgram model_[kMaxLights + 1], flame_;
   std::unordered_map<const ShapeGeometry*, Gpu> gpu_;
   std::shared_ptr<const ShapeGeometry> envelope_;
 };

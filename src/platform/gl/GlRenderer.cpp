@@ -852,11 +852,11 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const float pixels = depth > 0 ? radius / cam.worldUnitsPerPixel(depth) : 1e9f;
       if (pixels < 0.5f) return;
       opaque.push_back([this, &f, mm, model, meshUniforms, pos, pixels] {
-        GlProgram& p = models_.modelProgram();
+        GlProgram& p = models_.modelProgram(static_cast<int>(lightsReaching(f, pos).size()));
         p.use();
         meshUniforms(p, model);
         setLights(p, f, pos);
-        models_.drawModel(mm->sharedGeometry(ModelMesh::detailFor(pixels)), glm::determinant(glm::mat3(model)) < 0);
+        models_.drawModel(p, mm->sharedGeometry(ModelMesh::detailFor(pixels)), glm::determinant(glm::mat3(model)) < 0);
       });
     } else if (auto* th = dynamic_cast<Thruster*>(c)) {
       if (th->throttle() <= 0) return;
