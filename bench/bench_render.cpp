@@ -1,6 +1,7 @@
 // Frame cost of the renderer: the program's own views offscreen at 1280x720
 // (the main menu, the universe view at the Earth, Saturn up close and with
-// Titan at the edge of the view, the galaxy from outside), the demo scene,
+// Titan at the edge of the view, the galaxy from outside, a launch followed
+// 30 s after lift-off, a hundred craft in view), the demo scene,
 // and the upload of orbit-sized lines redrawn every frame. A frame counts
 // when it is finished; "CPU" is the whole process per frame (the software
 // rasteriser's threads included), fps the finished frames per second and
@@ -12,7 +13,9 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <vector>
 
+#include "app/RenderCommand.h"
 #include "camera/UniverseViewDriver.h"
 #include "camera/UniverseViewScene.h"
 #include "screens/MainScene.h"
@@ -105,6 +108,24 @@ BENCHMARK(BM_ViewEarth)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()-
 BENCHMARK(BM_ViewSaturn)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ViewSaturnTitanAtTheEdge)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_ViewGalaxyFromOutside)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// A view as the render command sets it up from its flags (at a fixed date).
+void renderView(benchmark::State& state, const std::vector<std::string>& flags) {
+  if (!setUpEngine(state, 1280, 720)) return;
+  if (buildRenderScene(Engine::get(), parseRenderOptions("render", flags)) != 0) {
+    state.SkipWithError("the view could not be set up");
+    Engine::reset();
+    return;
+  }
+  runView(state, 5);
+}
+void BM_ViewLaunchFollowed(benchmark::State& state) {
+  renderView(state, {"--follow-launch", "--from", "Earth", "--to", "Mars", "--at", "30", "--date",
+                     "2026-12-25T00:00:00Z"});
+}
+void BM_ViewHundredCraft(benchmark::State& state) { renderView(state, {"--craft", "STS", "--count", "100"}); }
+BENCHMARK(BM_ViewLaunchFollowed)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_ViewHundredCraft)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // N orbit lines of 240 points, each with one point moved and its colours
 // rewritten and redrawn every frame, as the visible orbits are.

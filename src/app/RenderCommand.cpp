@@ -245,6 +245,30 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   return o;
 }
 
+int buildRenderScene(Engine& engine, const RenderOptions& o) {
+  if (!o.craft.empty()) {
+    if (!craftBuilder()) {
+      std::fprintf(stderr, "cosmodrome: --craft needs the spacecraft models, which this build does not have\n");
+      return 1;
+    }
+    return craftBuilder()(o);
+  }
+  if (o.targetSet) {
+    if (!viewBuilder()) {
+      std::fprintf(stderr, "cosmodrome: --target needs the universe view, which this build does not have\n");
+      return 1;
+    }
+    return viewBuilder()(o);
+  }
+  if (!o.scene.empty()) {
+    engine.setScene(loadSceneArgument(o.scene));
+  } else if (loadProgramScenes(engine) < 0) {
+    std::fprintf(stderr, "cosmodrome: this build has no scenes of its own; give one with --scene FILE\n");
+    return 1;
+  }
+  return 0;
+}
+
 int runRender(const RenderOptions& o) {
   // The events file is checked whole before anything opens, so a mistake in
   // it costs no window and no scene load.
@@ -296,24 +320,7 @@ int runRender(const RenderOptions& o) {
   else engine.seedRandom(std::random_device{}());
   if (startDate) engine.setFixedClock(startDate->ticks);
 
-  if (!o.craft.empty()) {
-    if (!craftBuilder()) {
-      std::fprintf(stderr, "cosmodrome: --craft needs the spacecraft models, which this build does not have\n");
-      return 1;
-    }
-    if (const int rc = craftBuilder()(o); rc != 0) return rc;
-  } else if (o.targetSet) {
-    if (!viewBuilder()) {
-      std::fprintf(stderr, "cosmodrome: --target needs the universe view, which this build does not have\n");
-      return 1;
-    }
-    if (const int rc = viewBuilder()(o); rc != 0) return rc;
-  } else if (!o.scene.empty()) {
-    engine.setScene(loadSceneArgument(o.scene));
-  } else if (loadProgramScenes(engine) < 0) {
-    std::fprintf(stderr, "cosmodrome: this build has no scenes of its own; give one with --scene FILE\n");
-    return 1;
-  }
+  if (const int rc = buildRenderScene(engine, o); rc != 0) return rc;
   if (!o.events.empty()) script.install(engine);
 
   // The first frames load textures and build the font atlas; they are left

@@ -68,6 +68,12 @@ void setUniverseViewBuilder(std::function<int(const RenderOptions&)> builder);
 // nothing to show.
 void setProgramScenes(std::function<void(Engine&)> registrar);
 
+// Puts what the options show into the engine, whose backend is in place: one
+// craft, the universe view of a body or a followed launch, a scene file or
+// the program's scenes. 0, or the exit status to stop with (after printing
+// why). Throws for a bad scene file.
+int buildRenderScene(Engine& engine, const RenderOptions& options);
+
 // Runs render (offscreen) or the window with the given options; returns the
 // exit status. Throws for bad scene or event files (the command line prints
 // the message and exits with 1).
