@@ -82,10 +82,18 @@ void SpaceshipDesignTransferMap::update() {
     mapObject->setActive(false);
     return;
   }
-  // The map itself depends only on the route and the span; dragging a slider
-  // mostly moves the plan's mark, which is drawn over the map drawn once.
-  const bool sameMap = route == drawnRoute_ && req.departFrom == gridFrom_ && req.departTo == gridTo_ &&
-                       req.tofMinDays == gridTofMin_ && req.tofMaxDays == gridTofMax_ && !map_.empty();
+  // The map itself depends only on the route, the span and the range of
+  // flight times; dragging a slider mostly moves the plan's mark, which is
+  // drawn over the map drawn once. A map whose times still hold the plan with
+  // its margins is kept; one made again because the plan left them gets more
+  // room, so that a drag towards short or long flights does not make a new
+  // map on every step.
+  const bool sameSpan = route == drawnRoute_ && req.departFrom == gridFrom_ && req.departTo == gridTo_ && !map_.empty();
+  const bool sameMap = sameSpan && gridTofMin_ <= req.tofMinDays && req.tofMaxDays <= gridTofMax_;
+  if (sameSpan && !sameMap) {
+    req.tofMinDays = std::max(0.01, std::min(req.tofMinDays, 0.6 * tofDays));
+    req.tofMaxDays = std::max(req.tofMaxDays, 1.4 * tofDays);
+  }
   PorkchopMarks marks;
   marks.compact = true;
   if (!sameMap) {
