@@ -315,6 +315,62 @@ TEST_F(GlPixels, BakedGalaxyMatchesTheGalaxyComputedPerPixel) {
   }
 }
 
+// Atmosphere and cloud shells seen from outside are found as exact spheres
+// through a quad; a shell under an uneven scale is drawn as its mesh. The two
+// agree but for the outline's pixels and a third of a texel where the mesh's
+// facets stand inside the sphere.
+TEST_F(GlPixels, ShellsFoundPerPixelMatchTheirMeshes) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  camNode->addComponent<Camera>();
+  camNode->setPosition({0, 0, -9});
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition({1e9f, 3e8f, -5e8f});
+  sun->addComponent<Light>()->range = 2e9f;
+  std::vector<unsigned char> checker(64 * 32 * 4);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x)
+      for (int k = 0; k < 4; ++k) checker[(y * 64 + x) * 4 + k] = ((x / 4 + y / 4) % 2) ? 255 : 40;
+  GeneratedImages::set("shell-test", 64, 32, checker);
+  Node* planet = ball("planet", {0.3f, -0.2f, 0}, 4, Color(0.2f, 0.3f, 0.5f, 1), "lit");
+  Node* shell = planet->addChild("shell");
+  shell->setLocalRotation(glm::quat(glm::radians(Vector3(20, 70, 10))));
+  auto* atmosphere = shell->addComponent<Atmosphere>();
+  auto* clouds = shell->addComponent<Cloudsphere>();
+  clouds->color = Color(1, 1, 1, 0.9f);
+  struct Case {
+    const char* what;
+    bool atmosphere, clouds;
+    std::string map;
+  } cases[] = {{"atmosphere", true, false, ""},
+               {"procedural clouds", false, true, ""},
+               {"mapped clouds", false, true, GeneratedImages::textureName("shell-test")},
+               {"both", true, true, GeneratedImages::textureName("shell-test")}};
+  for (const Case& c : cases) {
+    atmosphere->setEnabled(c.atmosphere);
+    clouds->setEnabled(c.clouds);
+    clouds->texture = c.map;
+    shell->setLocalScale(Vector3(1));
+    frames(1);
+    const std::vector<unsigned char> quads = px;
+    shell->setLocalScale(Vector3(1, 1, 1.0001f));
+    frames(1);
+    int over = 0, shaded = 0;
+    double sum = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+      int d = 0;
+      for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(px[i + k]) - int(quads[i + k])));
+      over += d > 8;
+      sum += d;
+      shaded += px[i] + px[i + 1] + px[i + 2] > 30;
+    }
+    const double pixels = static_cast<double>(px.size() / 4);
+    EXPECT_GT(shaded, pixels / 20) << c.what << ": nothing drawn";
+    EXPECT_LT(over, pixels / 100) << c.what;
+    EXPECT_LT(sum / pixels, 0.5) << c.what;
+  }
+  GeneratedImages::clear();
+}
+
 TEST_F(GlPixels, LinesInNodeFrameAndOnScreen) {
   Node* camNode = Engine::get().root()->addChild("Camera");
   Camera* cam = camNode->addComponent<Camera>();

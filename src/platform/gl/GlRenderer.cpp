@@ -83,8 +83,10 @@ bool GlRenderer::init(std::string& error) {
     GlProgram* p;
     const char* name;
     const char* defines = "";
-  } progs[] = {{&lit_, "lit"},         {&unlit_, "unlit"},       {&sky_, "sky"},       {&atmosphere_, "atmosphere"},
+  } progs[] = {{&lit_, "lit"},         {&unlit_, "unlit"},       {&sky_, "sky"},       {&atmosphere_, "atmosphere"}, {&atmosphereQuad_, "atmosphere-quad", "#define IMPOSTOR\n"},
                {&clouds_, "clouds"},   {&cloudsMapped_, "clouds", "#define HAS_TEX\n"},
+               {&cloudsQuad_, "clouds-quad", "#define IMPOSTOR\n"},
+               {&cloudsMappedQuad_, "clouds-quad", "#define IMPOSTOR\n#define HAS_TEX\n"},
                {&ring_, "ring"},       {&ringMapped_, "ring", "#define HAS_TEX\n"}, {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"},
                {&skyBaked_, "sky", "#define BAKED\n"}, {&skyBake_, "sky-bake", "#define BAKE\n"},
@@ -253,6 +255,49 @@ void GlRenderer::drawOuterShell() {
   drawMesh(mesh(MeshShape::Sphere, 64, 0));
   glDisable(GL_CULL_FACE);
   glFrontFace(GL_CCW);
+}
+
+bool GlRenderer::shellQuad(const Frame& f, const Vector3& centerWorld, float radius) {
+  // Square around the sphere's outline, in the plane through its centre
+  // facing the eye: the outline there is a circle of R d / sqrt(d^2 - R^2).
+  const glm::dvec3 c(f.view * glm::dvec4(glm::dvec3(centerWorld), 1.0));
+  const double d = glm::length(c), r = radius;
+  if (!(d > r * 1.01)) return false;  // near or inside: the mesh's clipping is needed
+  const double half = r * d / std::sqrt(d * d - r * r) * 1.02;
+  const glm::dvec3 w = c / d;
+  const glm::dvec3 u = glm::normalize(glm::cross(w, std::fabs(w.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
+  const glm::dvec3 v = glm::cross(w, u);
+  const glm::dvec3 k[4] = {c - u * half - v * half, c + u * half - v * half, c + u * half + v * half,
+                           c - u * half + v * half};
+  for (const glm::dvec3& p : k)
+    if (p.z <= f.cam->nearClip) return false;
+  std::vector<BbVertex> bb;
+  for (int i : {0, 1, 2, 0, 2, 3}) bb.push_back({Vector3(k[i]), Vector2(0), Color(1, 1, 1, 1), Vector2(0)});
+  glBindVertexArray(bbVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, bbVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bb.size() * sizeof(BbVertex)), bb.data(), GL_STREAM_DRAW);
+  return true;
+}
+
+bool GlRenderer::roundScale(const Node& n) {
+  const Vector3 sc = n.lossyScale();
+  const float m = maxAbs(sc);
+  return std::fabs(std::fabs(sc.x) - std::fabs(sc.y)) <= 1e-5f * m &&
+         std::fabs(std::fabs(sc.x) - std::fabs(sc.z)) <= 1e-5f * m;
+}
+
+void GlRenderer::shellQuadUniforms(GlProgram& p, const Frame& f, const Matrix4& model, const Vector3& centerWorld,
+                                   float radius) {
+  setMat4(p.loc("uP"), f.proj);
+  glUniform1f(p.loc("uLogC"), f.logC);
+  const Vector3 c = f.toView(centerWorld);
+  glUniform3f(p.loc("uCentre"), c.x, c.y, c.z);
+  // The mesh's facets lie inside the sphere, by up to 1 - cos(pi/64) of its
+  // radius: the sphere met halfway keeps the outline where it was.
+  glUniform1f(p.loc("uRadius"), radius * 0.5f * (1.0f + std::cos(glm::pi<float>() / 64.0f)));
+  const glm::dmat3 rot(glm::inverse(f.view * glm::dmat4(model)));
+  const glm::mat3 toLocal = glm::mat3(rot / std::cbrt(std::fabs(glm::determinant(rot))));
+  glUniformMatrix3fv(p.loc("uToLocal"), 1, GL_FALSE, glm::value_ptr(toLocal));
 }
 
 void GlRenderer::quad(std::vector<BbVertex>& out, const Vector3& c, float hx, float hy, float rotDeg,
@@ -889,29 +934,49 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const Vector3 pos = n->position();
       const float rad = (1 + at->height) * maxAbs(n->lossyScale());
       if (!cam.sphereInView(pos, rad)) return;
-      defer(pos, [this, &f, at, n, pos, meshUniforms] {
-        atmosphere_.use();
-        meshUniforms(atmosphere_, n->localToWorldMatrix() * glm::scale(Matrix4(1.0f), Vector3(2 * (1 + at->height))));
-        setColor(atmosphere_.loc("uColor"), at->color);
-        glUniform1f(atmosphere_.loc("uBrightness"), at->brightness);
+      defer(pos, [this, &f, at, n, pos, rad, meshUniforms] {
+        const bool quad = roundScale(*n) && shellQuad(f, pos, rad);
+        GlProgram& p = quad ? atmosphereQuad_ : atmosphere_;
+        p.use();
+        const Matrix4 model = n->localToWorldMatrix() * glm::scale(Matrix4(1.0f), Vector3(2 * (1 + at->height)));
+        if (quad) {
+          shellQuadUniforms(p, f, model, pos, rad);
+        } else {
+          meshUniforms(p, model);
+        }
+        setColor(p.loc("uColor"), at->color);
+        glUniform1f(p.loc("uBrightness"), at->brightness);
         bool selfLit = false;
         if (!at->lights.empty()) {
-          setLights(atmosphere_, lightsOf(f, at->lights), pos);
+          setLights(p, lightsOf(f, at->lights), pos);
         } else {
-          setLights(atmosphere_, f, pos);
+          setLights(p, f, pos);
           selfLit = f.lights.empty();
         }
-        glUniform1i(atmosphere_.loc("uSelfLit"), selfLit);
+        glUniform1i(p.loc("uSelfLit"), selfLit);
         glBlendFunc(GL_ONE, GL_ONE);
-        drawOuterShell();
+        if (quad) {
+          glBindVertexArray(bbVao_);
+          glDrawArrays(GL_TRIANGLES, 0, 6);
+        } else {
+          drawOuterShell();
+        }
       });
     } else if (auto* cl = dynamic_cast<Cloudsphere*>(c)) {
       const Vector3 pos = n->position();
       if (!cam.sphereInView(pos, cl->radius * maxAbs(n->lossyScale()))) return;
       defer(pos, [this, &f, cl, n, pos, meshUniforms] {
-        GlProgram& cp = cl->texture.empty() ? clouds_ : cloudsMapped_;
+        const float rad = cl->radius * maxAbs(n->lossyScale());
+        const bool quad = roundScale(*n) && shellQuad(f, pos, rad);
+        GlProgram& cp = quad ? (cl->texture.empty() ? cloudsQuad_ : cloudsMappedQuad_)
+                             : (cl->texture.empty() ? clouds_ : cloudsMapped_);
         cp.use();
-        meshUniforms(cp, n->localToWorldMatrix() * glm::scale(Matrix4(1.0f), Vector3(2 * cl->radius)));
+        const Matrix4 model = n->localToWorldMatrix() * glm::scale(Matrix4(1.0f), Vector3(2 * cl->radius));
+        if (quad) {
+          shellQuadUniforms(cp, f, model, pos, rad);
+        } else {
+          meshUniforms(cp, model);
+        }
         setColor(cp.loc("uColor"), cl->color);
         glUniform1i(cp.loc("uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
@@ -927,7 +992,12 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glUniform1f(cp.loc("uGradHigh"), hi);
         setLights(cp, lightsOf(f, cl->lights), pos);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        drawOuterShell();
+        if (quad) {
+          glBindVertexArray(bbVao_);
+          glDrawArrays(GL_TRIANGLES, 0, 6);
+        } else {
+          drawOuterShell();
+        }
       });
     } else if (auto* rg = dynamic_cast<Ring*>(c)) {
       const Vector3 pos = n->position();

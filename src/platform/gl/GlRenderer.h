@@ -119,6 +119,14 @@ class GlRenderer {
   Frame lightsOf(const Frame& f, const std::vector<Light*>& only) const;
   // The near half of a unit sphere (outward faces), as shells around a body draw.
   void drawOuterShell();
+  // Uploads a quad (view space, into the billboard buffer) around the outline
+  // of a sphere, for the shells that find their sphere per pixel; false when
+  // the eye is too near it for that.
+  bool shellQuad(const Frame& f, const Vector3& centerWorld, float radius);
+  // Their sphere (centre, radius, the directions of the shell's own space).
+  void shellQuadUniforms(GlProgram& p, const Frame& f, const Matrix4& model, const Vector3& centerWorld, float radius);
+  // Spheres only stay spheres under an even scale.
+  static bool roundScale(const Node& n);
   // The sky's galactic band for a pattern seed, baked into a cube map.
   GLuint skyBand(float seed);
   void drawLines(const Frame& f);
@@ -136,6 +144,7 @@ class GlRenderer {
   GlEffects effects_;
   // Baked planet surfaces and sky bands (a few MB each).
   GlBakeCache bakes_{48u << 20};
+  GlProgram atmosphereQuad_, cloudsQuad_, cloudsMappedQuad_;
   GlProgram skyBaked_, skyBake_, skyBandBaked_, skyStarBake_, skyStarsProgram_;
   std::map<int, GpuMesh> skyBandMeshes_;
   std::map<float, SkyStars> skyStars_;

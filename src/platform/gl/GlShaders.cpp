@@ -179,34 +179,68 @@ void main() {
 
 // Atmosphere: the near half of a shell around the surface, brightest towards
 // the limb and on the lit side; drawn additively.
-const char* kAtmosphereFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
-in vec3 vPos;
-in vec3 vNormal;
+const char* kAtmosphereFragment = GLSL_HEADER LIGHTS_FRAG R"(
 uniform vec4 uColor;
 uniform float uBrightness;
 uniform bool uSelfLit;
+uniform float uLogC;
 out vec4 fragColor;
+vec4 atmosphere(vec3 pos, vec3 n) {
+  vec3 v = normalize(-pos);
+  // (1 - |n.v|)^2.5 as t^2 sqrt(t): a square root is one instruction where
+  // the software rasteriser builds pow from a logarithm and an exponential.
+  float t = 1.0 - abs(dot(n, v));
+  float rim = t * t * sqrt(t);
+  vec3 lit = uSelfLit ? vec3(1.0) : clamp(lighting(pos, n) + 0.15, 0.0, 1.5);
+  return vec4(uColor.rgb * rim * uBrightness * lit, 1.0);
+}
+#ifdef IMPOSTOR
+// The shell as an exact sphere seen through a quad around it: two triangles
+// instead of thousands of small ones, each of which costs the software
+// rasteriser more than its pixels.
+in vec3 vRay;
+uniform vec3 uCentre;  // view space
+uniform float uRadius;
 void main() {
-  vec3 n = normalize(vNormal);
-  vec3 v = normalize(-vPos);
-  float rim = pow(1.0 - abs(dot(n, v)), 2.5);
-  vec3 lit = uSelfLit ? vec3(1.0) : clamp(lighting(vPos, n) + 0.15, 0.0, 1.5);
-  fragColor = vec4(uColor.rgb * rim * uBrightness * lit, 1.0);
-  writeDepth();
+  vec3 d = normalize(vRay);
+  float b = dot(d, uCentre);
+  float h = b * b - dot(uCentre, uCentre) + uRadius * uRadius;
+  if (h < 0.0) discard;
+  vec3 p = d * (b - sqrt(h));  // the near side, as the culled shell shows
+  fragColor = atmosphere(p, normalize(p - uCentre));
+  gl_FragDepth = log2(max(1e-6, 1.0 + max(p.z, 0.0))) * uLogC;
+}
+#else
+in vec3 vPos;
+in vec3 vNormal;
+in float vLogZ;
+void main() {
+  fragColor = atmosphere(vPos, normalize(vNormal));
+  gl_FragDepth = log2(max(1e-6, vLogZ)) * uLogC;
+}
+#endif
+)";
+
+// A quad in view space around a shell, for the programs that find the
+// sphere per pixel.
+const char* kShellQuadVertex = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uP;
+out vec3 vRay;
+void main() {
+  vRay = aPos;
+  gl_Position = uP * vec4(aPos, 1.0);
 }
 )";
 
 // Clouds: lit, alpha-blended; procedural bands of value noise without a texture
 // (HAS_TEX: the cover is the map's red channel).
-const char* kCloudsFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
-in vec3 vPos;
-in vec3 vNormal;
-in vec3 vLocal;
-in vec2 vUv;
+const char* kCloudsFragment = GLSL_HEADER LIGHTS_FRAG R"(
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform float uGradLow;   // lighting-brightness gradient: black at uGradLow,
 uniform float uGradHigh;  // white at uGradHigh (over 0.5 + 0.5 cos of the light angle)
+uniform float uLogC;
 out vec4 fragColor;
 float hash(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
 float noise(vec3 p) {
@@ -215,21 +249,65 @@ float noise(vec3 p) {
   return mix(mix(mix(hash(i), hash(i + vec3(1, 0, 0)), f.x), mix(hash(i + vec3(0, 1, 0)), hash(i + vec3(1, 1, 0)), f.x), f.y),
              mix(mix(hash(i + vec3(0, 0, 1)), hash(i + vec3(1, 0, 1)), f.x), mix(hash(i + vec3(0, 1, 1)), hash(i + vec3(1, 1, 1)), f.x), f.y), f.z);
 }
+vec4 clouds(float a, vec3 pos, vec3 n) {
+  vec3 light = lighting(pos, n);
+  float lum = max(max(light.r, light.g), light.b);
+  float g = smoothstep(uGradLow, uGradHigh, clamp(0.5 + 0.5 * (lum * 2.0 - 1.0), 0.0, 1.0));
+  return vec4(uColor.rgb * light * max(g, 0.05), a * uColor.a);
+}
+float proceduralCover(vec3 local) {
+  vec3 p = normalize(local) * 6.0;
+  float a = 0.5 * noise(p) + 0.25 * noise(p * 2.1) + 0.125 * noise(p * 4.3);
+  return smoothstep(0.45, 0.75, a);
+}
+#ifdef IMPOSTOR
+// The exact sphere through a quad around it (see the atmosphere's).
+in vec3 vRay;
+uniform vec3 uCentre;   // view space
+uniform float uRadius;
+uniform mat3 uToLocal;  // view -> the shell's own directions
+void main() {
+  vec3 d = normalize(vRay);
+  float b = dot(d, uCentre);
+  float h = b * b - dot(uCentre, uCentre) + uRadius * uRadius;
+  // Pixels beside the sphere still give their neighbours' derivatives: they
+  // take the outline's point and are dropped at the end.
+  vec3 p = d * (b - sqrt(max(h, 0.0)));
+  vec3 n = normalize(p - uCentre);
+  vec3 local = uToLocal * n;
+#ifdef HAS_TEX
+  // The sphere mesh's map coordinates: u with the longitude from +x towards
+  // +z, v from the south pole. u jumps by 1 at the seam, its derivatives do not.
+  const float kPi = 3.14159265;
+  vec2 uv = vec2(atan(local.z, local.x) / (2.0 * kPi), asin(clamp(local.y, -1.0, 1.0)) / kPi + 0.5);
+  uv.x = fract(uv.x);
+  vec2 dx = dFdx(uv), dy = dFdy(uv);
+  dx.x -= floor(dx.x + 0.5);
+  dy.x -= floor(dy.x + 0.5);
+  float a = textureGrad(uTex, uv, dx, dy).r;
+#else
+  float a = proceduralCover(local);
+#endif
+  if (h < 0.0) discard;
+  fragColor = clouds(a, p, n);
+  gl_FragDepth = log2(max(1e-6, 1.0 + max(p.z, 0.0))) * uLogC;
+}
+#else
+in vec3 vPos;
+in vec3 vNormal;
+in vec3 vLocal;
+in vec2 vUv;
+in float vLogZ;
 void main() {
 #ifdef HAS_TEX
   float a = texture(uTex, vUv).r;
 #else
-  vec3 p = normalize(vLocal) * 6.0;
-  float a = 0.5 * noise(p) + 0.25 * noise(p * 2.1) + 0.125 * noise(p * 4.3);
-  a = smoothstep(0.45, 0.75, a);
+  float a = proceduralCover(vLocal);
 #endif
-  vec3 n = normalize(vNormal);
-  vec3 light = lighting(vPos, n);
-  float lum = max(max(light.r, light.g), light.b);
-  float g = smoothstep(uGradLow, uGradHigh, clamp(0.5 + 0.5 * (lum * 2.0 - 1.0), 0.0, 1.0));
-  fragColor = vec4(uColor.rgb * light * max(g, 0.05), a * uColor.a);
-  writeDepth();
+  fragColor = clouds(a, vPos, normalize(vNormal));
+  gl_FragDepth = log2(max(1e-6, vLogZ)) * uLogC;
 }
+#endif
 )";
 
 // Ring: radial bands (or the texture along u), lit from both sides. A flat
@@ -504,11 +582,13 @@ Source get(const std::string& name) {
   if (name == "lit") return {kMeshVertex, kLitFragment};
   if (name == "unlit" || name == "additive" || name == "transparent" || name == "background") return {kMeshVertex, kUnlitFragment};
   if (name == "atmosphere") return {kMeshVertex, kAtmosphereFragment};
+  if (name == "atmosphere-quad") return {kShellQuadVertex, kAtmosphereFragment};
   if (name == "sky") return {kMeshVertex, kSkyFragment};
   if (name == "sky-bake") return {GlBake::kVertex, kSkyFragment};
   if (name == "sky-star-bake") return {kSkyStarBakeVertex, kSkyStarBakeFragment};
   if (name == "sky-stars") return {kSkyStarsVertex, kSkyStarsFragment};
   if (name == "clouds") return {kMeshVertex, kCloudsFragment};
+  if (name == "clouds-quad") return {kShellQuadVertex, kCloudsFragment};
   if (name == "ring") return {kRingVertex, kRingFragment};
   if (name == "ringshadow") return {kMeshVertex, kRingShadowFragment};
   if (name == "thruster") return {kMeshVertex, kThrusterFragment};
