@@ -443,19 +443,33 @@ namespace {
 // The galactic band lies within 3.5 widths (0.42) of the sky's equator; a
 // little beyond that its baked texels are still blended in.
 constexpr float kSkyBandReach = 0.45f;
+
+// How far from the equator (sine of the latitude) the band still lights a
+// pixel by half a level of 8 bits: its glow is at most 0.22 exp(-b^2) at b
+// widths of 0.12, times its brightness and the sky's colour. Beyond that it
+// rounds to black; a quarter level is kept as margin for the baked texels.
+float skyBandReach(float brightness, const Color& color) {
+  const float tint = std::max({0.85f * color.r, 0.88f * color.g, color.b}) * std::clamp(color.a, 0.0f, 1.0f);
+  const float peak = 0.22f * brightness * tint * 255.0f / 0.25f;
+  if (!(peak > 1.0f)) return 0.0f;
+  return std::min(kSkyBandReach, 0.12f * std::sqrt(std::log(peak)) + 0.01f);
+}
 constexpr int kStarCells = 260;  // the stars' grid, cells per sphere radius
 }  // namespace
 
-GlRenderer::GpuMesh& GlRenderer::skyBandMesh(int segments) {
+GlRenderer::GpuMesh& GlRenderer::skyBandMesh(int segments, float reachY) {
   segments = std::max(segments, 3);
-  auto it = skyBandMeshes_.find(segments);
+  // Kept by hundredths of the reach, rounded up.
+  const int hundredths = static_cast<int>(std::ceil(std::clamp(reachY, 0.0f, kSkyBandReach) * 100.0f));
+  const int key = segments * 1000 + hundredths;
+  auto it = skyBandMeshes_.find(key);
   if (it != skyBandMeshes_.end()) return it->second;
   // Every point of a triangle whose corners all lie beyond the band's reach
   // on one side is beyond it too (the band is a function of the direction),
   // so those triangles are left out.
   MeshData d = Meshes::make(MeshShape::Sphere, segments, 0);
   std::vector<uint32_t> kept;
-  const float reach = kSkyBandReach * 0.5f;  // the mesh's radius is 0.5
+  const float reach = static_cast<float>(hundredths) / 100.0f * 0.5f;  // the mesh's radius is 0.5
   for (size_t t = 0; t + 2 < d.indices.size(); t += 3) {
     const float y0 = d.positions[d.indices[t]].y, y1 = d.positions[d.indices[t + 1]].y,
                 y2 = d.positions[d.indices[t + 2]].y;
@@ -464,7 +478,7 @@ GlRenderer::GpuMesh& GlRenderer::skyBandMesh(int segments) {
     if (!north && !south) kept.insert(kept.end(), {d.indices[t], d.indices[t + 1], d.indices[t + 2]});
   }
   d.indices = std::move(kept);
-  return skyBandMeshes_.emplace(segments, upload(d)).first->second;
+  return skyBandMeshes_.emplace(key, upload(d)).first->second;
 }
 
 const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
@@ -601,7 +615,8 @@ bool GlRenderer::drawSkyInParts(const Frame& f, const MeshRenderer& mr, GLuint b
   setColor(p.loc("uColor"), mat.color);
   glUniform1f(p.loc("uBand"), mat.params.size() > 0 ? mat.params[0] : 1.0f);
   glUniform1f(p.loc("uSeed"), seed);
-  drawMesh(skyBandMesh(mr.segments));
+  const float reach = skyBandReach(mat.params.size() > 0 ? mat.params[0] : 1.0f, mat.color);
+  if (reach > 0.0f) drawMesh(skyBandMesh(mr.segments, reach));
 
   GlProgram& s = skyStarsProgram_;
   s.use();

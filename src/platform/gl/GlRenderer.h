@@ -102,8 +102,9 @@ class GlRenderer {
 
   GpuMesh& mesh(MeshShape shape, int segments, float inner);
   GpuMesh upload(const MeshData& d);
-  // The part of the sky sphere its galactic band can light.
-  GpuMesh& skyBandMesh(int segments);
+  // The part of the sky sphere its galactic band can light: within `reachY`
+  // (sine of the latitude) of its equator.
+  GpuMesh& skyBandMesh(int segments, float reachY);
   const SkyStars& skyStars(float seed);
   // The procedural sky as its band's strip and its stars' list, when that
   // leaves the same picture as the whole sphere; false: not drawn.
