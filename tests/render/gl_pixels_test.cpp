@@ -645,6 +645,53 @@ TEST_F(GlPixels, PlanetMapShowsFromTheFirstFrame) {
   std::remove(file.c_str());
 }
 
+// A small planet keeps only the coarse mip levels of its map: what it shows
+// must be what the whole map gives it, and it must show the fine levels once
+// it is near.
+TEST_F(GlPixels, SmallPlanetsReadTheSameTexelsFromTheirCutMap) {
+  const std::string file = testing::TempDir() + "cosmo_texture_map_" + std::to_string(getpid()) + ".png";
+  std::vector<unsigned char> map;
+  for (int y = 0; y < 256; ++y)
+    for (int x = 0; x < 512; ++x)
+      map.insert(map.end(), {static_cast<unsigned char>((x * 37 + y * 11) % 251),
+                             static_cast<unsigned char>((x / 16 + y / 16) % 2 ? 220 : 30),
+                             static_cast<unsigned char>((x * y) % 253), 255});
+  ASSERT_TRUE(writePng(file, 512, 256, map));
+  // Discs of about 1.5, 5 and 60 pixels in radius.
+  for (float distance : {410.0f, 130.0f, 10.0f}) {
+    TearDown();
+    SetUp();  // a new backend: nothing loaded yet
+    Engine& e = Engine::get();
+    Node* cam = e.root()->addChild("Camera");
+    cam->addComponent<Camera>();
+    Node* sun = e.root()->addChild("Sun");
+    sun->setPosition({0, 0, -1e9f});
+    sun->addComponent<Light>()->range = 2e9f;
+    Node* planet = ball("planet", {0, 0, distance}, 4, Color(1, 1, 1, 1), "planet");
+    Material& m = planet->getComponent<MeshRenderer>()->material;
+    m.params = {0, 2, 0.3f, 0, 1};
+    m.texture = file;
+    frames(2);  // the planet alone: its map is cut to its size
+    const std::vector<unsigned char> cut = px;
+    // The same map on a quad at the edge of the view loads it whole.
+    Node* quad = e.root()->addChild("quad");
+    quad->setPosition({-4, 2, 5});
+    auto* q = quad->addComponent<MeshRenderer>();
+    q->shape = MeshShape::Quad;
+    q->material.shader = "unlit";
+    q->material.texture = file;
+    frames(2);
+    int worst = 0;
+    for (int y = 180 - 68; y <= 180 + 68; ++y)
+      for (int x = 320 - 68; x <= 320 + 68; ++x) {
+        const size_t i = (static_cast<size_t>(y) * 640 + static_cast<size_t>(x)) * 4;
+        for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(cut[i + c]) - int(px[i + c])));
+      }
+    EXPECT_LE(worst, 1) << "planet at " << distance;
+  }
+  std::remove(file.c_str());
+}
+
 // Interface pictures stand the right way up, from a file and drawn by the
 // program alike: a picture red above and blue below shows red at the top.
 TEST_F(GlPixels, InterfacePicturesAreUpright) {

@@ -784,7 +784,10 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         const Material& mat = mr->material;
         // Loaded first: a map that is merely not loaded yet must not pass for
         // a missing one (the first frame would show, and bake, the pattern).
-        if (!mat.texture.empty()) textures_.get(mat.texture);
+        // A planet's map keeps the mip levels its disc can read (see
+        // getForSphere); other textures are kept whole.
+        const GLuint map = GlEffects::isPlanet(mat) ? textures_.getForSphere(mat.texture, radiusPixels)
+                                                    : textures_.get(mat.texture);
         const bool loaded = textures_.loaded(mat.texture);
         const GLuint surface = effects_.surfaceMap(mat, loaded, radiusPixels, bakes_);
         const GLuint disc = surface ? 0 : effects_.galaxyMap(mat, radiusPixels, bakes_);
@@ -814,7 +817,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         setColor(p.loc("uEmission"), mat.emission);
         glUniform1i(p.loc("uTex"), 0);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures_.get(mat.texture));
+        glBindTexture(GL_TEXTURE_2D, map);
         if (fx) effects_.setUniforms(*fx, mat);
         if (shadow && fx) setRingShadow(*fx, f, *shadow);
         if (sky) {

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "platform/core/Platform.h"
@@ -54,11 +55,41 @@ GLuint GlTextureCache::generated(const std::string& path) {
   return id;
 }
 
+namespace {
+int wholeChain(int, int, float) { return 0; }
+
+int sphereChain(int width, int height, float radiusPixels) {
+  if (!(radiusPixels > 0) || width <= 0 || height <= 0) return 0;
+  const double atCentre = std::log2(static_cast<double>(width) / (6.283185307179586 * radiusPixels));
+  const int top = static_cast<int>(std::floor(std::log2(static_cast<double>(std::max(width, height)))));
+  return std::clamp(static_cast<int>(std::floor(atCentre)) - 2, 0, top);
+}
+}  // namespace
+
 GLuint GlTextureCache::get(const std::string& path) {
   if (path.empty()) return white();
   if (path.rfind(GeneratedImages::kPrefix, 0) == 0) return generated(path);
   auto it = textures_.find(path);
-  if (it != textures_.end()) return it->second ? it->second : white();
+  if (it != textures_.end() && (it->second == 0 || chains_[path].level == 0)) return it->second ? it->second : white();
+  return load(path, wholeChain, 0);
+}
+
+GLuint GlTextureCache::getForSphere(const std::string& path, float radiusPixels) {
+  if (path.empty() || path.rfind(GeneratedImages::kPrefix, 0) == 0) return get(path);
+  auto it = textures_.find(path);
+  if (it != textures_.end()) {
+    const Chain& c = chains_[path];
+    if (it->second == 0 || c.level <= sphereChain(c.width, c.height, radiusPixels))
+      return it->second ? it->second : white();
+  }
+  return load(path, sphereChain, radiusPixels);
+}
+
+GLuint GlTextureCache::load(const std::string& path, int (*finest)(int, int, float), float radiusPixels) {
+  if (auto old = textures_.find(path); old != textures_.end()) {
+    if (old->second) glDeleteTextures(1, &old->second);
+    textures_.erase(old);
+  }
   int w = 0, h = 0, n = 0;
   // GL's first row is the bottom one; images store the top row first.
   stbi_set_flip_vertically_on_load(1);
@@ -87,6 +118,30 @@ GLuint GlTextureCache::get(const std::string& path) {
     if (k == 1) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGrey);
     if (k == 2) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGreyAlpha);
     glGenerateMipmap(GL_TEXTURE_2D);
+    const int level = finest(w, h, radiusPixels);
+    chains_[path] = {level, w, h};
+    if (level > 0) {
+      // The driver's own chain, cut at `level`: that level becomes level 0 of
+      // a texture of its own and the coarser ones are made from it as they
+      // were from the finer ones, so every texel a small disc reads is the
+      // one it read from the whole chain.
+      const int lw = std::max(1, w >> level), lh = std::max(1, h >> level);
+      const GLenum readFormat = k == 3 ? GL_RGBA : formats[k];
+      const size_t bytes = static_cast<size_t>(lw) * static_cast<size_t>(lh) * (k == 3 ? 4 : static_cast<size_t>(k));
+      std::vector<unsigned char> cut(bytes);
+      glPixelStorei(GL_PACK_ALIGNMENT, 1);
+      glGetTexImage(GL_TEXTURE_2D, level, readFormat, GL_UNSIGNED_BYTE, cut.data());
+      glPixelStorei(GL_PACK_ALIGNMENT, 4);
+      glDeleteTextures(1, &id);
+      glGenTextures(1, &id);
+      glBindTexture(GL_TEXTURE_2D, id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+      glTexImage2D(GL_TEXTURE_2D, 0, internal[k], lw, lh, 0, readFormat, GL_UNSIGNED_BYTE, cut.data());
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      if (k == 1) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGrey);
+      if (k == 2) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGreyAlpha);
+      glGenerateMipmap(GL_TEXTURE_2D);
+    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);

@@ -20,11 +20,26 @@ class GlTextureCache {
   // "generated:<name>" path is a picture the program drew (GeneratedImages),
   // uploaded again whenever it was replaced.
   GLuint get(const std::string& path);
+  // The map of a sphere (equirectangular) whose disc is `radiusPixels` in
+  // radius on the screen. Such a disc samples no mip level finer than about
+  // log2(width / (2 pi radius)) (the texels a pixel spans at its centre), so
+  // the texture keeps the chain from two levels finer than that: the same
+  // texels as the full chain, without the megabytes of the levels a small
+  // disc never reads. A disc that grows loads the finer levels.
+  GLuint getForSphere(const std::string& path, float radiusPixels);
   // Whether `path` loaded (false also for empty or not yet requested paths).
   bool loaded(const std::string& path) const;
 
  private:
   GLuint generated(const std::string& path);
+  // Loads `path` keeping the mip chain from the level of `finest(width,
+  // height)` on (0: all of it).
+  GLuint load(const std::string& path, int (*finest)(int, int, float), float radiusPixels);
+  struct Chain {
+    int level = 0;  // the file's mip level that is the texture's level 0
+    int width = 0, height = 0;  // of the file
+  };
+  std::unordered_map<std::string, Chain> chains_;
   GLuint white_ = 0;
   std::unordered_map<std::string, uint64_t> generatedVersions_;
   std::unordered_map<std::string, GLuint> textures_;  // 0: failed
