@@ -162,10 +162,15 @@ struct GLBackend::Impl {
   // The previous frame's completion: a new frame is not submitted before it
   // is done, so at most one frame is queued in the driver (an offscreen run
   // never waits for a display, and queued frames would pile up in memory).
+  // The wait comes after the new frame's commands have been issued, just
+  // before it is submitted: a software rasteriser does the vertex work and
+  // binning of those commands on this thread while its own threads are still
+  // rasterising the previous frame. The fence was flushed when it was made,
+  // so waiting does not flush the new frame's half-built commands early.
   GLsync inFlight = nullptr;
   void waitForFrame() {
     if (!inFlight) return;
-    glClientWaitSync(inFlight, GL_SYNC_FLUSH_COMMANDS_BIT, GLuint64(10) * 1000 * 1000 * 1000);
+    glClientWaitSync(inFlight, 0, GLuint64(10) * 1000 * 1000 * 1000);
     glDeleteSync(inFlight);
     inFlight = nullptr;
   }
@@ -722,7 +727,6 @@ void GLBackend::render(Engine& engine) {
   // texts built at run time) must be in the atlas before the 3D labels are
   // drawn from it, or the first frame shows them as question marks.
   refreshAtlas();
-  m.waitForFrame();
   glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
   m.renderer->render(engine, m.width, m.height);
 
@@ -740,6 +744,9 @@ void GLBackend::render(Engine& engine) {
   glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
   m.renderer->drawScreenLines(m.width, m.height);
 
+  // Everything of this frame is issued; it is submitted once the previous
+  // one has finished (see waitForFrame).
+  m.waitForFrame();
   if (m.msFbo) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, m.msFbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
