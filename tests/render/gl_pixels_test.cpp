@@ -371,6 +371,84 @@ TEST_F(GlPixels, ShellsFoundPerPixelMatchTheirMeshes) {
   GeneratedImages::clear();
 }
 
+// A planet's globe seen from outside is found as the exact sphere through a
+// quad around its outline, in every variant of its program; under an uneven
+// scale it is drawn as its mesh. The two agree but for the outline's pixels
+// and the map read where the mesh's facets stand inside the sphere. The map's
+// seam faces the camera: read with the jump of its coordinate, a line of
+// pixels down the globe would take the map's coarsest level.
+TEST_F(GlPixels, PlanetSurfacesFoundPerPixelMatchTheirMeshes) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  camNode->addComponent<Camera>();
+  camNode->setPosition({0, 0, -9});
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition({1e9f, 3e8f, -5e8f});
+  sun->addComponent<Light>()->range = 2e9f;
+  std::vector<unsigned char> checker(128 * 64 * 4);
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 128; ++x) {
+      const bool on = (x / 8 + y / 8) % 2;
+      const unsigned char c[4] = {static_cast<unsigned char>(on ? 230 : 30), static_cast<unsigned char>(on ? 60 : 200),
+                                  static_cast<unsigned char>(x * 2), 255};
+      for (int k = 0; k < 4; ++k) checker[(y * 128 + x) * 4 + k] = c[k];
+    }
+  // A map file, as the planets' are: mipmapped and wrapped around.
+  const std::string file = testing::TempDir() + "cosmo_planet_map_" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(writePng(file, 128, 64, checker));
+  Node* planet = ball("planet", {0.3f, -0.2f, 0}, 4, Color(0.6f, 0.5f, 0.4f, 1), "planet");
+  // The map's seam (local +x) turned towards the camera, tilted a little.
+  planet->setLocalRotation(glm::quat(glm::radians(Vector3(15, 90, 0))));
+  Material& m = planet->getComponent<MeshRenderer>()->material;
+  auto* shadow = planet->addComponent<RingShadow>();
+  shadow->planetRadius = 0.5f;
+  Node* ringNode = planet->addChild("Ring");
+  auto* ring = ringNode->addComponent<Ring>();
+  ring->innerRadius = 0.6f;
+  ring->outerRadius = 1.0f;
+  struct Case {
+    const char* what;
+    std::vector<float> params;  // style, seed, albedo, temperature, has-map
+    bool baked, ringShadow;
+  } cases[] = {{"rock", {0, 2, 0.3f, 0, 0}, false, false},
+               {"rock baked", {0, 2, 0.3f, 0, 0}, true, false},
+               {"gas giant baked, ring shadow", {1, 3, 0.5f, 0, 0}, true, true},
+               {"icy", {2, 1, 0.6f, 0, 0}, false, false},
+               {"ocean world baked", {3, 4, 0.3f, 0, 0}, true, false},
+               {"hot rock", {0, 5, 0.2f, 2000, 0}, false, false},
+               {"photosphere", {4, 1, 0.3f, 5800, 0}, false, false},
+               {"map", {0, 2, 0.3f, 0, 1}, false, false},
+               {"map, ring shadow", {0, 2, 0.3f, 0, 1}, false, true}};
+  for (const Case& c : cases) {
+    m.params = c.params;
+    m.texture = c.params[4] > 0 ? file : "";
+    m.emission = c.params[0] == 4 ? Color(0.2f, 0.2f, 0.1f, 1) : Color(0, 0, 0, 1);
+    GlBake::setEnabled(c.baked);
+    shadow->setEnabled(c.ringShadow);
+    ring->setEnabled(c.ringShadow);
+    shadow->recompute();
+    planet->setLocalScale(Vector3(4));
+    frames(2);
+    const std::vector<unsigned char> quads = px;
+    planet->setLocalScale(Vector3(4, 4, 4.0004f));
+    frames(2);
+    int over = 0, shaded = 0;
+    double sum = 0;
+    for (size_t i = 0; i < px.size(); i += 4) {
+      int d = 0;
+      for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(px[i + k]) - int(quads[i + k])));
+      over += d > 8;
+      sum += d;
+      shaded += px[i] + px[i + 1] + px[i + 2] > 30;
+    }
+    const double pixels = static_cast<double>(px.size() / 4);
+    EXPECT_GT(shaded, pixels / 40) << c.what << ": nothing drawn";
+    EXPECT_LT(over, pixels / 300) << c.what;
+    EXPECT_LT(sum / pixels, 0.3) << c.what;
+  }
+  GlBake::setEnabled(true);
+  std::remove(file.c_str());
+}
+
 TEST_F(GlPixels, LinesInNodeFrameAndOnScreen) {
   Node* camNode = Engine::get().root()->addChild("Camera");
   Camera* cam = camNode->addComponent<Camera>();

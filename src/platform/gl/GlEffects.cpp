@@ -28,12 +28,25 @@ using GlShaderChunks::kMeshVertex;
 // Surfaces without a map: the pattern of the body's kind in the body's own
 // colour, seeded per body so that no two look alike. Albedo brightens the
 // pattern; very hot bodies glow dull red on their night side.
-const char* kPlanetFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG FX_NOISE
+// IMPOSTOR: the globe seen from outside through a quad around its outline,
+// each pixel finding its point of the exact sphere (two triangles instead of
+// thousands of small ones, which cost the software rasteriser more than
+// their pixels).
+const char* kPlanetFragment = GLSL_HEADER LIGHTS_FRAG FX_NOISE
     "#ifdef RING_SHADOW\n" RING_SHADOW_FRAG "#endif\n" R"(
+#ifdef IMPOSTOR
+in vec3 vRay;
+uniform vec3 uCentre;   // view space
+uniform float uRadius;
+uniform mat3 uToLocal;  // view -> the body's own directions
+#else
 in vec3 vPos;
 in vec3 vNormal;
 in vec3 vLocal;
 in vec2 vUv;
+in float vLogZ;
+#endif
+uniform float uLogC;
 uniform vec4 uColor;
 uniform vec4 uEmission;
 uniform sampler2D uTex;
@@ -129,13 +142,13 @@ float granules(vec3 p) {
 }
 
 // A star's photosphere: its own light, granulation and darker limb.
-vec3 photosphere(vec3 p, vec3 n) {
+vec3 photosphere(vec3 p, vec3 n, vec3 pos) {
 #ifdef BAKED
   float cells = texture(uSurface, p).r * 2.0;
 #else
   float cells = granules(p);
 #endif
-  float mu = clamp(dot(n, normalize(-vPos)), 0.0, 1.0);
+  float mu = clamp(dot(n, normalize(-pos)), 0.0, 1.0);
   float limb = 0.45 + 0.55 * pow(mu, 0.6);
   // The limb is cooler, so redder as well as darker.
   vec3 tint = mix(vec3(1.0, 0.78, 0.5), vec3(1.0), pow(mu, 0.4));
@@ -161,22 +174,53 @@ vec4 surface(vec3 p) {
 void main() { fragColor = surface(normalize(vLocal)); }
 #else
 void main() {
-  vec3 p = normalize(vLocal);
-  vec3 n = normalize(vNormal);
+#ifdef IMPOSTOR
+  vec3 d = normalize(vRay);
+  float b = dot(d, uCentre);
+  float h = b * b - dot(uCentre, uCentre) + uRadius * uRadius;
+  // Pixels beside the sphere take the outline's point, so that their
+  // neighbours' derivatives hold, and leave once those are taken: a block
+  // of pixels wholly beside the globe then costs next to nothing.
+  vec3 pos = d * (b - sqrt(max(h, 0.0)));
+  vec3 n = normalize(pos - uCentre);
+  vec3 p = normalize(uToLocal * n);
+#ifdef HAS_MAP
+  // The sphere mesh's map coordinates: u the longitude from +x towards +z, v
+  // from the south pole. u jumps by 1 at the seam, where the pixels would
+  // read the coarsest mip level: there the same longitude counted from the
+  // opposite meridian, which the map's wrap reads alike, is taken instead.
+  // (Gradients given by hand would cost a level of detail per pixel.)
+  const float kPi = 3.14159265;
+  float u = atan(p.z, p.x) / (2.0 * kPi);
+  float uSeam = fract(u), uOpposite = fract(u + 0.5) - 0.5;
+  // A neighbour across the seam differs by nearly 1 (and nowhere else by half).
+  vec2 uv = vec2(fwidth(uSeam) < 0.5 ? uSeam : uOpposite, asin(clamp(p.y, -1.0, 1.0)) / kPi + 0.5);
+  vec3 albedo = texture(uTex, uv).rgb;
+#endif
 #ifdef BAKED
   vec4 baked = texture(uSurface, p);
 #endif
-#if STYLE == 4
-  fragColor = vec4(photosphere(p, n), 1.0);
+  if (h < 0.0) discard;
 #else
-#if defined(HAS_MAP)
+  vec3 pos = vPos;
+  vec3 p = normalize(vLocal);
+  vec3 n = normalize(vNormal);
+#endif
+#if defined(BAKED) && !defined(IMPOSTOR)
+  vec4 baked = texture(uSurface, p);
+#endif
+#if STYLE == 4
+  fragColor = vec4(photosphere(p, n, pos), 1.0);
+#else
+#if defined(HAS_MAP) && defined(IMPOSTOR)
+#elif defined(HAS_MAP)
   vec3 albedo = texture(uTex, vUv).rgb;
 #elif defined(BAKED)
   vec3 albedo = baked.rgb * 2.0;
 #else
   vec3 albedo = pattern(p) * (0.85 + 0.3 * clamp(uAlbedo, 0.0, 1.0));
 #endif
-  vec3 lit = lighting(vPos, n);
+  vec3 lit = lighting(pos, n);
   vec3 c = albedo * lit + uEmission.rgb;
 #ifdef HOT
   float glow = clamp((uTemperature - 900.0) / 1500.0, 0.0, 1.0);
@@ -193,9 +237,13 @@ void main() {
 #ifdef RING_SHADOW
   // The shadow of the body's rings, in the same pass: a separate shell over
   // the globe would shade every pixel of the disc a second time.
-  fragColor.rgb *= 1.0 - ringShadow(vPos);
+  fragColor.rgb *= 1.0 - ringShadow(pos);
 #endif
-  writeDepth();
+#ifdef IMPOSTOR
+  gl_FragDepth = log2(max(1e-6, 1.0 + max(pos.z, 0.0))) * uLogC;
+#else
+  gl_FragDepth = log2(max(1e-6, vLogZ)) * uLogC;
+#endif
 }
 #endif
 )";
@@ -247,6 +295,7 @@ void main() {
 GlShaders::Source get(const std::string& name) {
   if (name == "planet") return {kMeshVertex, kPlanetFragment};
   if (name == "planet-bake") return {GlBake::kVertex, kPlanetFragment};
+  if (name == "planet-quad") return {GlShaderChunks::kShellQuadVertex, kPlanetFragment};
   if (name == "galaxy") return {kMeshVertex, kGalaxyFragment};
   if (name == "galaxy-bake") return {GlBake::kVertex, kGalaxyFragment};
   return {};
@@ -276,7 +325,8 @@ bool GlEffects::buildPrograms(std::string& error) {
       for (bool hot : {false, true})
         for (Stage stage : {Stage::Live, Stage::Bake, Stage::Baked})
           for (bool ringShadow : {false, true})
-            if (!planet(style, mapped, hot, stage, error, ringShadow)) return false;
+            for (bool impostor : {false, true})
+              if (!planet(style, mapped, hot, stage, error, ringShadow, impostor)) return false;
   return galaxy_.ensureBuilt(error) && galaxyBake_.ensureBuilt(error) && galaxyBaked_.ensureBuilt(error);
 }
 
@@ -287,13 +337,16 @@ int GlEffects::styleOf(const Material& m) {
 
 bool GlEffects::hot(const Material& m) { return m.params.size() > 3 && m.params[3] > 900.0f; }
 
-GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow) {
+GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow,
+                             bool impostor) {
   // The software rasteriser runs every branch of a shader for every pixel, so
   // each combination of features is a program of its own.
   if (style == 4) mapped = hot = false;
   if (mapped) stage = Stage::Live;
-  if (stage == Stage::Bake) ringShadow = false;
-  const int key = ((style * 4 + (mapped ? 2 : 0) + (hot ? 1 : 0)) * 3 + static_cast<int>(stage)) * 2 + (ringShadow ? 1 : 0);
+  if (stage == Stage::Bake) ringShadow = impostor = false;
+  const int key =
+      (((style * 4 + (mapped ? 2 : 0) + (hot ? 1 : 0)) * 3 + static_cast<int>(stage)) * 2 + (ringShadow ? 1 : 0)) * 2 +
+      (impostor ? 1 : 0);
   auto it = planets_.find(key);
   if (it != planets_.end()) return it->second.get();
   std::string defines = "#define STYLE " + std::to_string(style) + "\n";
@@ -302,8 +355,9 @@ GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std:
   if (stage == Stage::Bake) defines += "#define BAKE\n";
   if (stage == Stage::Baked) defines += "#define BAKED\n";
   if (ringShadow) defines += "#define RING_SHADOW\n";
+  if (impostor) defines += "#define IMPOSTOR\n";
   auto p = std::make_unique<GlProgram>();
-  if (!p->build(stage == Stage::Bake ? "planet-bake" : "planet", error, defines)) p.reset();
+  if (!p->build(stage == Stage::Bake ? "planet-bake" : impostor ? "planet-quad" : "planet", error, defines)) p.reset();
   return planets_.emplace(key, std::move(p)).first->second.get();
 }
 
@@ -354,11 +408,11 @@ GLuint GlEffects::galaxyMap(const Material& m, float radiusPixels, GlBakeCache& 
   });
 }
 
-GlProgram* GlEffects::programFor(const Material& m, bool textureLoaded, bool baked, bool ringShadow) {
+GlProgram* GlEffects::programFor(const Material& m, bool textureLoaded, bool baked, bool ringShadow, bool impostor) {
   if (isPlanet(m)) {
     std::string error;
-    GlProgram* p =
-        planet(styleOf(m), mapped(m, textureLoaded), hot(m), baked ? Stage::Baked : Stage::Live, error, ringShadow);
+    GlProgram* p = planet(styleOf(m), mapped(m, textureLoaded), hot(m), baked ? Stage::Baked : Stage::Live, error,
+                          ringShadow, impostor);
     if (!p) Platform::warnOnce("planet-program", "planet surface program: " + error);
     return p;
   }

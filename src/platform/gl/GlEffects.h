@@ -37,7 +37,10 @@ class GlEffects {
   // to texture unit 1 as uSurface).
   // `ringShadow`: the variant that darkens the surface by a ring's shadow
   // (its uniforms as RING_SHADOW_FRAG names them); planets only.
-  GlProgram* programFor(const Material& m, bool textureLoaded, bool baked = false, bool ringShadow = false);
+  // `impostor`: the globe drawn through a quad around its outline, each pixel
+  // finding its point of the sphere (see GlRenderer::shellQuad); planets only.
+  GlProgram* programFor(const Material& m, bool textureLoaded, bool baked = false, bool ringShadow = false,
+                        bool impostor = false);
   // The baked surface of a planet material whose disc is `radiusPixels` on
   // the screen, from `cache` or baked now; 0 when it is drawn live (a map of
   // its own, a small disc, no planet).
@@ -62,7 +65,8 @@ class GlEffects {
 
  private:
   enum class Stage { Live, Bake, Baked };
-  GlProgram* planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow = false);
+  GlProgram* planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow = false,
+                    bool impostor = false);
   std::map<int, std::unique_ptr<GlProgram>> planets_;  // null: did not build
   GlProgram galaxy_, galaxyBake_, galaxyBaked_;
 };

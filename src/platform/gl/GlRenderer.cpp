@@ -267,12 +267,18 @@ bool GlRenderer::shellQuad(const Frame& f, const Vector3& centerWorld, float rad
   const glm::dvec3 w = c / d;
   const glm::dvec3 u = glm::normalize(glm::cross(w, std::fabs(w.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
   const glm::dvec3 v = glm::cross(w, u);
-  const glm::dvec3 k[4] = {c - u * half - v * half, c + u * half - v * half, c + u * half + v * half,
-                           c - u * half + v * half};
-  for (const glm::dvec3& p : k)
-    if (p.z <= f.cam->nearClip) return false;
+  // An octagon rather than a square: every pixel of it runs the sphere's
+  // program, and it has 5 % more of them than the disc where a square has 27 %.
+  const double corner = half / std::cos(glm::pi<double>() / 8.0);
+  glm::dvec3 k[8];
+  for (int i = 0; i < 8; ++i) {
+    const double a = (i + 0.5) * glm::pi<double>() / 4.0;
+    k[i] = c + (u * std::cos(a) + v * std::sin(a)) * corner;
+    if (k[i].z <= f.cam->nearClip) return false;
+  }
   std::vector<BbVertex> bb;
-  for (int i : {0, 1, 2, 0, 2, 3}) bb.push_back({Vector3(k[i]), Vector2(0), Color(1, 1, 1, 1), Vector2(0)});
+  for (int i = 1; i + 1 < 8; ++i)
+    for (int j : {0, i, i + 1}) bb.push_back({Vector3(k[j]), Vector2(0), Color(1, 1, 1, 1), Vector2(0)});
   glBindVertexArray(bbVao_);
   glBindBuffer(GL_ARRAY_BUFFER, bbVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bb.size() * sizeof(BbVertex)), bb.data(), GL_STREAM_DRAW);
@@ -287,14 +293,15 @@ bool GlRenderer::roundScale(const Node& n) {
 }
 
 void GlRenderer::shellQuadUniforms(GlProgram& p, const Frame& f, const Matrix4& model, const Vector3& centerWorld,
-                                   float radius) {
+                                   float radius, int segments) {
   setMat4(p.loc("uP"), f.proj);
   glUniform1f(p.loc("uLogC"), f.logC);
   const Vector3 c = f.toView(centerWorld);
   glUniform3f(p.loc("uCentre"), c.x, c.y, c.z);
-  // The mesh's facets lie inside the sphere, by up to 1 - cos(pi/64) of its
-  // radius: the sphere met halfway keeps the outline where it was.
-  glUniform1f(p.loc("uRadius"), radius * 0.5f * (1.0f + std::cos(glm::pi<float>() / 64.0f)));
+  // The mesh's facets lie inside the sphere, by up to 1 - cos(pi/segments)
+  // of its radius: the sphere met halfway keeps the outline where it was.
+  const float step = glm::pi<float>() / static_cast<float>(std::max(3, segments));
+  glUniform1f(p.loc("uRadius"), radius * 0.5f * (1.0f + std::cos(step)));
   const glm::dmat3 rot(glm::inverse(f.view * glm::dmat4(model)));
   const glm::mat3 toLocal = glm::mat3(rot / std::cbrt(std::fabs(glm::determinant(rot))));
   glUniformMatrix3fv(p.loc("uToLocal"), 1, GL_FALSE, glm::value_ptr(toLocal));
@@ -792,8 +799,14 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         const GLuint surface = effects_.surfaceMap(mat, loaded, radiusPixels, bakes_);
         const GLuint disc = surface ? 0 : effects_.galaxyMap(mat, radiusPixels, bakes_);
         // The unit sphere mesh has radius 0.5.
-        ShadowCast* shadow = mayShade ? takeShadow(pos, 0.5f * maxAbs(n->lossyScale())) : nullptr;
-        GlProgram* fx = effects_.programFor(mat, loaded, surface != 0 || disc != 0, shadow != nullptr);
+        const float globe = 0.5f * maxAbs(n->lossyScale());
+        ShadowCast* shadow = mayShade ? takeShadow(pos, globe) : nullptr;
+        // A globe seen from outside is found per pixel through a quad around
+        // its outline: its thousands of small triangles cost the software
+        // rasteriser more than their pixels. Near it, or under an uneven
+        // scale, the mesh.
+        const bool quad = mayShade && roundScale(*n) && shellQuad(f, pos, globe);
+        GlProgram* fx = effects_.programFor(mat, loaded, surface != 0 || disc != 0, shadow != nullptr, quad);
         if (shadow && !fx) shadow->taken = false;  // no program: the shell draws it
         const bool lit = mat.shader == "lit" || GlEffects::lit(mat);  // background: unlit, drawn first
         // A background with parameters and no texture is the procedural sky.
@@ -812,7 +825,11 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           glBindTexture(GL_TEXTURE_CUBE_MAP, surface ? surface : band);
           glUniform1i(p.loc(surface ? "uSurface" : "uBandMap"), 1);
         }
-        meshUniforms(p, n->localToWorldMatrix());
+        if (quad && fx) {
+          shellQuadUniforms(p, f, n->localToWorldMatrix(), pos, globe, mr->segments);
+        } else {
+          meshUniforms(p, n->localToWorldMatrix());
+        }
         setColor(p.loc("uColor"), mat.color);
         setColor(p.loc("uEmission"), mat.emission);
         glUniform1i(p.loc("uTex"), 0);
@@ -828,6 +845,13 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           setLights(p, f, pos);
           const bool flat = mr->shape == MeshShape::Quad || mr->shape == MeshShape::Disc || mr->shape == MeshShape::Ring;
           glUniform1i(p.loc("uTwoSided"), flat);
+        }
+        if (quad && fx) {
+          // The quad's winding follows its corners, not the globe's faces.
+          glDisable(GL_CULL_FACE);
+          glBindVertexArray(bbVao_);
+          glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
+          return;
         }
         drawMesh(mesh(mr->shape, mr->segments, mr->innerRadius));
       };
@@ -975,7 +999,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glBlendFunc(GL_ONE, GL_ONE);
         if (quad) {
           glBindVertexArray(bbVao_);
-          glDrawArrays(GL_TRIANGLES, 0, 6);
+          glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
         } else {
           drawOuterShell();
         }
@@ -1012,7 +1036,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (quad) {
           glBindVertexArray(bbVao_);
-          glDrawArrays(GL_TRIANGLES, 0, 6);
+          glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
         } else {
           drawOuterShell();
         }

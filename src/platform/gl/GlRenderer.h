@@ -124,8 +124,11 @@ class GlRenderer {
   // of a sphere, for the shells that find their sphere per pixel; false when
   // the eye is too near it for that.
   bool shellQuad(const Frame& f, const Vector3& centerWorld, float radius);
+  static constexpr int kShellQuadVertices = 18;  // an octagon as a fan
   // Their sphere (centre, radius, the directions of the shell's own space).
-  void shellQuadUniforms(GlProgram& p, const Frame& f, const Matrix4& model, const Vector3& centerWorld, float radius);
+  // `segments`: the mesh's around the equator, whose outline the sphere keeps.
+  void shellQuadUniforms(GlProgram& p, const Frame& f, const Matrix4& model, const Vector3& centerWorld, float radius,
+                         int segments = 64);
   // Spheres only stay spheres under an even scale.
   static bool roundScale(const Node& n);
   // The sky's galactic band for a pattern seed, baked into a cube map.

@@ -108,4 +108,16 @@ void main() {
   vLogZ = 1.0 + max(gl_Position.w, 0.0);
 }
 )";
+
+// A quad in view space around a sphere's outline, for the programs that find
+// the sphere per pixel (shells, and globes seen from outside).
+inline constexpr const char* kShellQuadVertex = GLSL_HEADER R"(
+layout(location = 0) in vec3 aPos;
+uniform mat4 uP;
+out vec3 vRay;
+void main() {
+  vRay = aPos;
+  gl_Position = uP * vec4(aPos, 1.0);
+}
+)";
 }  // namespace GlShaderChunks

@@ -12,6 +12,7 @@
 namespace GlShaders {
 namespace {
 using GlShaderChunks::kMeshVertex;
+using GlShaderChunks::kShellQuadVertex;
 // ---- shared pieces
 
 const char* kLitFragment = GLSL_HEADER LOG_DEPTH_FRAG LIGHTS_FRAG R"(
@@ -219,18 +220,6 @@ void main() {
   gl_FragDepth = log2(max(1e-6, vLogZ)) * uLogC;
 }
 #endif
-)";
-
-// A quad in view space around a shell, for the programs that find the
-// sphere per pixel.
-const char* kShellQuadVertex = GLSL_HEADER R"(
-layout(location = 0) in vec3 aPos;
-uniform mat4 uP;
-out vec3 vRay;
-void main() {
-  vRay = aPos;
-  gl_Position = uP * vec4(aPos, 1.0);
-}
 )";
 
 // Clouds: lit, alpha-blended; procedural bands of value noise without a texture
