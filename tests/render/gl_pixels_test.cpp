@@ -34,6 +34,40 @@ struct Rgb {
   int r, g, b;
 };
 
+// How far two frames of the same size are apart.
+struct FrameDifference {
+  int worst = 0;             // the largest difference of one channel
+  double channelMean = 0;    // mean difference over every channel, alpha too
+  int pixelsOver8 = 0;       // pixels whose colour differs by more than 8 levels somewhere
+  double pixelMean = 0;      // mean over pixels of their largest colour difference
+};
+FrameDifference compareFrames(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b) {
+  FrameDifference r;
+  double channels = 0, pixels = 0;
+  for (size_t i = 0; i + 3 < a.size(); i += 4) {
+    int colour = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      const int d = std::abs(int(a[i + k]) - int(b[i + k]));
+      r.worst = std::max(r.worst, d);
+      channels += d;
+      if (k < 3) colour = std::max(colour, d);
+    }
+    r.pixelsOver8 += colour > 8;
+    pixels += colour;
+  }
+  const double n = static_cast<double>(a.size() / 4);
+  r.channelMean = channels / (4 * n);
+  r.pixelMean = pixels / n;
+  return r;
+}
+
+// Pixels whose red, green and blue add up to more than `level`.
+int pixelsBrighterThan(const std::vector<unsigned char>& rgba, int level) {
+  int count = 0;
+  for (size_t i = 0; i + 3 < rgba.size(); i += 4) count += rgba[i] + rgba[i + 1] + rgba[i + 2] > level;
+  return count;
+}
+
 // A PNG whose first row is the top one, as image files store them.
 bool writeTopDownPng(const std::string& path, int w, int h, const std::vector<unsigned char>& rgba) {
   return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
@@ -202,14 +236,8 @@ TEST_F(GlPixels, BakedSurfacesMatchTheSurfacesComputedPerPixel) {
     GlBake::setEnabled(false);
     frames(1);
     GlBake::setEnabled(true);
-    int worst = 0;
-    double sum = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-      const int d = std::abs(int(px[i]) - int(baked[i]));
-      worst = std::max(worst, d);
-      sum += d;
-    }
-    return std::make_pair(worst, sum / static_cast<double>(px.size()));
+    const FrameDifference d = compareFrames(px, baked);
+    return std::make_pair(d.worst, d.channelMean);
   };
   struct Case {
     const char* what;
@@ -259,17 +287,12 @@ TEST_F(GlPixels, SkyFromItsStarListMatchesTheSkyComputedPerPixel) {
     GlBake::setEnabled(false);
     frames(1);
     GlBake::setEnabled(true);
-    int worst = 0, lit = 0;
-    double sum = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-      const int d = std::abs(int(px[i]) - int(parts[i]));
-      worst = std::max(worst, d);
-      sum += d;
-      lit += i % 4 == 0 && px[i] > 60;
-    }
+    const FrameDifference d = compareFrames(px, parts);
+    int lit = 0;
+    for (size_t i = 0; i < px.size(); i += 4) lit += px[i] > 60;
     EXPECT_GT(lit, 3) << c.what << ": no stars to compare";
-    EXPECT_LE(worst, c.worst) << c.what;
-    EXPECT_LT(sum / static_cast<double>(px.size()), 0.05) << c.what;
+    EXPECT_LE(d.worst, c.worst) << c.what;
+    EXPECT_LT(d.channelMean, 0.05) << c.what;
   }
 }
 
@@ -299,15 +322,11 @@ TEST_F(GlPixels, BakedGalaxyMatchesTheGalaxyComputedPerPixel) {
     GlBake::setEnabled(false);
     frames(1);
     GlBake::setEnabled(true);
-    int worst = 0, bright = 0;
-    double sum = 0;
-    for (size_t i = 0; i < px.size(); ++i) {
-      const int d = std::abs(int(px[i]) - int(baked[i]));
-      worst = std::max(worst, d);
-      sum += d;
-      bright += i % 4 == 0 && px[i] > 100;
-    }
-    const double mean = sum / static_cast<double>(px.size());
+    const FrameDifference d = compareFrames(px, baked);
+    const int worst = d.worst;
+    const double mean = d.channelMean;
+    int bright = 0;
+    for (size_t i = 0; i < px.size(); i += 4) bright += px[i] > 100;
     EXPECT_GT(bright, 300) << c.what;  // the galaxy is there
     // Bilinear texels against exact values: a little at the sharp knots.
     EXPECT_LE(worst, 48) << c.what << ", mean " << mean;
@@ -354,19 +373,12 @@ TEST_F(GlPixels, ShellsFoundPerPixelMatchTheirMeshes) {
     const std::vector<unsigned char> quads = px;
     shell->setLocalScale(Vector3(1, 1, 1.0001f));
     frames(1);
-    int over = 0, shaded = 0;
-    double sum = 0;
-    for (size_t i = 0; i < px.size(); i += 4) {
-      int d = 0;
-      for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(px[i + k]) - int(quads[i + k])));
-      over += d > 8;
-      sum += d;
-      shaded += px[i] + px[i + 1] + px[i + 2] > 30;
-    }
+    const FrameDifference d = compareFrames(px, quads);
+    const int over = d.pixelsOver8, shaded = pixelsBrighterThan(px, 30);
     const double pixels = static_cast<double>(px.size() / 4);
     EXPECT_GT(shaded, pixels / 20) << c.what << ": nothing drawn";
     EXPECT_LT(over, pixels / 100) << c.what;
-    EXPECT_LT(sum / pixels, 0.5) << c.what;
+    EXPECT_LT(d.pixelMean, 0.5) << c.what;
   }
   GeneratedImages::clear();
 }
@@ -431,19 +443,12 @@ TEST_F(GlPixels, PlanetSurfacesFoundPerPixelMatchTheirMeshes) {
     const std::vector<unsigned char> quads = px;
     planet->setLocalScale(Vector3(4, 4, 4.0004f));
     frames(2);
-    int over = 0, shaded = 0;
-    double sum = 0;
-    for (size_t i = 0; i < px.size(); i += 4) {
-      int d = 0;
-      for (size_t k = 0; k < 3; ++k) d = std::max(d, std::abs(int(px[i + k]) - int(quads[i + k])));
-      over += d > 8;
-      sum += d;
-      shaded += px[i] + px[i + 1] + px[i + 2] > 30;
-    }
+    const FrameDifference d = compareFrames(px, quads);
+    const int over = d.pixelsOver8, shaded = pixelsBrighterThan(px, 30);
     const double pixels = static_cast<double>(px.size() / 4);
     EXPECT_GT(shaded, pixels / 40) << c.what << ": nothing drawn";
     EXPECT_LT(over, pixels / 300) << c.what;
-    EXPECT_LT(sum / pixels, 0.3) << c.what;
+    EXPECT_LT(d.pixelMean, 0.3) << c.what;
   }
   GlBake::setEnabled(true);
   std::remove(file.c_str());
