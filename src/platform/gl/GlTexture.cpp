@@ -10,8 +10,8 @@
 #include "platform/render/GeneratedImages.h"
 
 GlTextureCache::~GlTextureCache() {
-  for (auto& [path, id] : textures_)
-    if (id) glDeleteTextures(1, &id);
+  for (auto& [path, entry] : textures_)
+    if (entry.id) glDeleteTextures(1, &entry.id);
   if (white_) glDeleteTextures(1, &white_);
 }
 
@@ -29,17 +29,17 @@ GLuint GlTextureCache::white() {
 
 bool GlTextureCache::loaded(const std::string& path) const {
   auto it = textures_.find(path);
-  return it != textures_.end() && it->second != 0;
+  return it != textures_.end() && it->second.id != 0;
 }
 
 GLuint GlTextureCache::generated(const std::string& path) {
   const GeneratedImages::Picture* pic = GeneratedImages::find(path);
   if (!pic) return white();
-  GLuint& id = textures_[path];
-  uint64_t& version = generatedVersions_[path];
-  if (id && version == pic->version) return id;
+  Entry& entry = textures_[path];
+  GLuint& id = entry.id;
+  if (id && entry.version == pic->version) return id;
   if (!id) glGenTextures(1, &id);
-  version = pic->version;
+  entry.version = pic->version;
   // GL's first row is the bottom one; the picture stores the top row first.
   std::vector<unsigned char> rows(pic->rgba.size());
   const size_t stride = static_cast<size_t>(pic->width) * 4;
@@ -70,7 +70,8 @@ GLuint GlTextureCache::get(const std::string& path) {
   if (path.empty()) return white();
   if (path.rfind(GeneratedImages::kPrefix, 0) == 0) return generated(path);
   auto it = textures_.find(path);
-  if (it != textures_.end() && (it->second == 0 || chains_[path].level == 0)) return it->second ? it->second : white();
+  if (it != textures_.end() && (it->second.id == 0 || it->second.level == 0))
+    return it->second.id ? it->second.id : white();
   return load(path, wholeChain, 0);
 }
 
@@ -78,16 +79,15 @@ GLuint GlTextureCache::getForSphere(const std::string& path, float radiusPixels)
   if (path.empty() || path.rfind(GeneratedImages::kPrefix, 0) == 0) return get(path);
   auto it = textures_.find(path);
   if (it != textures_.end()) {
-    const Chain& c = chains_[path];
-    if (it->second == 0 || c.level <= sphereChain(c.width, c.height, radiusPixels))
-      return it->second ? it->second : white();
+    const Entry& e = it->second;
+    if (e.id == 0 || e.level <= sphereChain(e.width, e.height, radiusPixels)) return e.id ? e.id : white();
   }
   return load(path, sphereChain, radiusPixels);
 }
 
 GLuint GlTextureCache::load(const std::string& path, int (*finest)(int, int, float), float radiusPixels) {
   if (auto old = textures_.find(path); old != textures_.end()) {
-    if (old->second) glDeleteTextures(1, &old->second);
+    if (old->second.id) glDeleteTextures(1, &old->second.id);
     textures_.erase(old);
   }
   int w = 0, h = 0, n = 0;
@@ -96,15 +96,14 @@ GLuint GlTextureCache::load(const std::string& path, int (*finest)(int, int, flo
   // In the file's own channels: a grey map is kept as one channel (a quarter
   // of the memory) and read back as grey, exactly what expanding it would give.
   unsigned char* data = stbi_load(path.c_str(), &w, &h, &n, 0);
-  GLuint id = 0;
+  Entry entry;
+  GLuint& id = entry.id;
   if (!data) {
     Platform::warnOnce("texture:" + path,
                        path + ": cannot read image (" +
                            std::string(stbi_failure_reason() ? stbi_failure_reason() : "unknown") +
                            "); drawn without it");
   } else {
-    glGenTextures(1, &id);
-    glBindTexture(GL_TEXTURE_2D, id);
     // Grey (and grey with alpha) images are stored in one (two) channels and
     // swizzled back to grey, alpha 1 when the file has none.
     static const GLint kGrey[4] = {GL_RED, GL_RED, GL_RED, GL_ONE};
@@ -112,14 +111,22 @@ GLuint GlTextureCache::load(const std::string& path, int (*finest)(int, int, flo
     const GLenum formats[5] = {GL_RGBA, GL_RED, GL_RG, GL_RGB, GL_RGBA};
     const GLint internal[5] = {GL_RGBA8, GL_R8, GL_RG8, GL_RGBA8, GL_RGBA8};
     const int k = n >= 1 && n <= 4 ? n : 4;
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of 1 to 3 bytes a texel are not padded
-    glTexImage2D(GL_TEXTURE_2D, 0, internal[k], w, h, 0, formats[k], GL_UNSIGNED_BYTE, data);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    if (k == 1) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGrey);
-    if (k == 2) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGreyAlpha);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // A new texture of `pixels` with its mip chain.
+    const auto upload = [&](int width, int height, GLenum format, const unsigned char* pixels) {
+      glGenTextures(1, &id);
+      glBindTexture(GL_TEXTURE_2D, id);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);  // rows of 1 to 3 bytes a texel are not padded
+      glTexImage2D(GL_TEXTURE_2D, 0, internal[k], width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
+      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+      if (k == 1) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGrey);
+      if (k == 2) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGreyAlpha);
+      glGenerateMipmap(GL_TEXTURE_2D);
+    };
+    upload(w, h, formats[k], data);
     const int level = finest(w, h, radiusPixels);
-    chains_[path] = {level, w, h};
+    entry.level = level;
+    entry.width = w;
+    entry.height = h;
     if (level > 0) {
       // The driver's own chain, cut at `level`: that level becomes level 0 of
       // a texture of its own and the coarser ones are made from it as they
@@ -133,14 +140,7 @@ GLuint GlTextureCache::load(const std::string& path, int (*finest)(int, int, flo
       glGetTexImage(GL_TEXTURE_2D, level, readFormat, GL_UNSIGNED_BYTE, cut.data());
       glPixelStorei(GL_PACK_ALIGNMENT, 4);
       glDeleteTextures(1, &id);
-      glGenTextures(1, &id);
-      glBindTexture(GL_TEXTURE_2D, id);
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-      glTexImage2D(GL_TEXTURE_2D, 0, internal[k], lw, lh, 0, readFormat, GL_UNSIGNED_BYTE, cut.data());
-      glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-      if (k == 1) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGrey);
-      if (k == 2) glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, kGreyAlpha);
-      glGenerateMipmap(GL_TEXTURE_2D);
+      upload(lw, lh, readFormat, cut.data());
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -148,6 +148,6 @@ GLuint GlTextureCache::load(const std::string& path, int (*finest)(int, int, flo
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     stbi_image_free(data);
   }
-  textures_.emplace(path, id);
-  return id ? id : white();
+  textures_.emplace(path, entry);
+  return entry.id ? entry.id : white();
 }

@@ -35,12 +35,14 @@ class GlTextureCache {
   // Loads `path` keeping the mip chain from the level of `finest(width,
   // height)` on (0: all of it).
   GLuint load(const std::string& path, int (*finest)(int, int, float), float radiusPixels);
-  struct Chain {
-    int level = 0;  // the file's mip level that is the texture's level 0
+  // One texture per path. A file's entry remembers which of the file's mip
+  // levels became its level 0; a generated picture's, the version uploaded.
+  struct Entry {
+    GLuint id = 0;              // 0: the file could not be read
+    int level = 0;              // the file's mip level that is the texture's level 0
     int width = 0, height = 0;  // of the file
+    uint64_t version = 0;       // of a generated picture
   };
-  std::unordered_map<std::string, Chain> chains_;
   GLuint white_ = 0;
-  std::unordered_map<std::string, uint64_t> generatedVersions_;
-  std::unordered_map<std::string, GLuint> textures_;  // 0: failed
+  std::unordered_map<std::string, Entry> textures_;
 };
