@@ -22,7 +22,6 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kG = 6.67384e-11;
 constexpr double kC2 = 8.98755149734871e16;
 constexpr double kLightDelaySpeed = 299792450.0;
-constexpr double kAtmosphereTop = 1.0156786;
 constexpr double kNoDistance = 4.4e26;
 constexpr double kEccentricityLimit = 0.98;
 
@@ -326,10 +325,10 @@ void FreeFlight::step(Spaceship* sp) {
   s.atmosphericDrag = 0;
   const float pressure = parent->atmosphericPressure;
   const double hRel = glm::length(position(s)) / std::max(1.0f, parent->radius);
-  if (!isStarLike(parent) && (pressure < 0 || pressure > 0.01f) && hRel < kAtmosphereTop) {
+  if (!isStarLike(parent) && (pressure < 0 || pressure > 0.01f) && hRel < SpaceshipAnimation::kAtmosphereTop) {
     const double speed = glm::length(v);
     const double density = pressure > 0 ? std::sqrt(pressure) : 1.0;
-    const double q = (hRel - 1.0) / -0.015678644 + 1.0;
+    const double q = SpaceshipAnimation::airAt(hRel);
     const double k = speed * q * q * density * 2e-5;
     s.atmosphericDrag = static_cast<float>(0.01 * speed * k);
     // Drag only ever slows the craft: run backwards it would feed energy in

@@ -169,14 +169,6 @@ void FreeFlightAnimation::animateFreeFlightSpaceship() {
   playEngineSound(followed);
 }
 
-namespace {
-// Air density at the craft relative to the surface: 1 on the ground, 0 at the
-// top of the atmosphere, for a craft whose distance from the centre is r and
-// a body of radius R.
-float altitudeFactor(double r, double R) { return static_cast<float>((r / R - 1.0) / -0.015678644 + 1.0); }
-constexpr double kAtmosphereTop = 1.0156786;  // body radii
-}  // namespace
-
 void FreeFlightAnimation::CheckAtmosphericHeatingFreeFlight(float drag) {
   auto* model = node() ? node()->getComponent<SpaceshipAnimation>() : nullptr;
   if (!model || !spaceship) return;
@@ -261,9 +253,10 @@ void FreeFlightAnimation::ActivateEnginesFreeFlight(bool on) {
   const float density = SpaceshipAnimation::densityFactor(parent);
   if (on && Globals.soundEnabled && density > 0 && parent->objectType != spaceObjectType::STAR &&
       parent->objectType != spaceObjectType::STAR_SYSTEM &&
-      spaceship->distanceFromParent < kAtmosphereTop * parent->radius) {
+      spaceship->distanceFromParent < SpaceshipAnimation::kAtmosphereTop * parent->radius) {
     if (model->atmosphereDensity == 0) model->atmosphereDensity = density;
-    model->atmosphereDensity *= altitudeFactor(spaceship->distanceFromParent, parent->radius);
+    model->atmosphereDensity *=
+        static_cast<float>(SpaceshipAnimation::airAt(spaceship->distanceFromParent / parent->radius));
     model->engineSoundVolume = std::min(model->atmosphereDensity, 1.0f);
     model->engineSoundActive = true;
   }

@@ -865,7 +865,7 @@ void SpaceshipAnimation::ProcessLiftOffPhase(int64_t now, float tStop) {
     const float density = atmosphereDensity == 0 ? densityFactor(tr.parentObject) : atmosphereDensity;
     const float R = s.originObject->radius;
     const float r = glm::length(tr.currentPosition);
-    const float v = R > 0 ? density * ((r / R - 1) / -0.015678644f + 1) : density;
+    const float v = R > 0 ? density * static_cast<float>(airAt(r / R)) : density;
     atmosphereDensity = v;
     engineSoundVolume = std::min(v, 1.0f);
     engineSoundActive = true;

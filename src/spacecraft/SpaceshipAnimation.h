@@ -130,6 +130,12 @@ class SpaceshipAnimation : public ComponentOf<SpaceshipAnimation>, public Spaces
   // pressure (stored negative), the square root of the pressure otherwise,
   // 0 without one (0.01 atm or less).
   static float densityFactor(const SpaceObject* body);
+  // The air ends this many body radii from the centre (about 100 km above
+  // the Earth) ...
+  static constexpr double kAtmosphereTop = 1.0156786;
+  // ... and thins from 1 at the surface to 0 there: its density relative to
+  // the surface at `radii` body radii from the centre.
+  static constexpr double airAt(double radii) { return (radii - 1.0) / -0.015678644 + 1.0; }
 
  private:
   friend class SpaceshipAnimationTest;
