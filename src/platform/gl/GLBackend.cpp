@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -485,7 +486,30 @@ struct GLBackend::Impl {
 GLBackend::GLBackend(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GLBackend::~GLBackend() = default;
 
+namespace {
+
+// Mesa's software rasteriser starts one thread per processor it may run on,
+// and each of them takes part in every frame's tiles. Beyond eight the frame
+// gets barely faster while the hand-over between threads costs more CPU than
+// they save (the Earth view on 15 processors: 235 frames a second at 53
+// CPU-ms each with 15 threads, 200 at 40 with 8); on few processors one more
+// thread than processors keeps them busy while the main thread prepares the
+// next frame (two processors: about 50 instead of 40 frames a second). The
+// driver reads its setting once, when it is loaded; a value the user set is
+// kept, and GPU drivers ignore it.
+void chooseSoftwareRasteriserThreads() {
+  if (std::getenv("LP_NUM_THREADS")) return;
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  int processors = sched_getaffinity(0, sizeof set, &set) == 0 ? CPU_COUNT(&set) : 0;
+  if (processors <= 0) processors = static_cast<int>(std::max(1L, sysconf(_SC_NPROCESSORS_ONLN)));
+  setenv("LP_NUM_THREADS", std::to_string(std::min(processors + 1, 8)).c_str(), 0);
+}
+
+}  // namespace
+
 std::unique_ptr<GLBackend> GLBackend::create(const GLBackendOptions& options, std::string& error) {
+  chooseSoftwareRasteriserThreads();
   auto impl = std::make_unique<Impl>();
   impl->opt = options;
   impl->opt.width = std::clamp(options.width, 1, 16384);
