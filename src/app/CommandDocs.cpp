@@ -161,6 +161,9 @@ const std::vector<EnvironmentDoc>& environmentDocs() {
       {"COSMO_BAKE",
        "0 computes planet surfaces and the sky's band for every pixel instead of baking them once, to "
        "compare the two."},
+      {"LP_NUM_THREADS",
+       "Threads of the software rasteriser (default: one more than the processors the program may run "
+       "on, at most eight)."},
       {"COSMO_NO_AUDIO", "When set, the program plays no sound and opens no sound device."},
       {"XDG_CONFIG_HOME", "Base folder of the preferences (default ~/.config)."},
       {"XDG_DATA_HOME", "Base folder of the screenshots (default ~/.local/share)."},
