@@ -642,6 +642,66 @@ TEST_F(GlPixels, RingInFrontOfItsShadowIsNotDarkened) {
   }
 }
 
+// A ring is drawn as a few triangles around it and cut to its annulus per
+// pixel, its map read along the strip's middle row: each point of the ring
+// shows the band of its radius, and nothing shows in its hole or beyond it.
+// The strip's rows differ (red above, blue below) so that its middle row is
+// their blend.
+TEST_F(GlPixels, RingShowsTheBandOfEachRadiusAndNothingBesideIt) {
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  cam->node()->setPosition({0, 0, -10});
+  // Inner half of the strip: red rows over blue ones; outer half green.
+  std::vector<unsigned char> strip(64 * 4 * 4);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const unsigned char c[4] = {static_cast<unsigned char>(x < 32 && y < 2 ? 255 : 0),
+                                  static_cast<unsigned char>(x < 32 ? 0 : 255),
+                                  static_cast<unsigned char>(x < 32 && y >= 2 ? 255 : 0), 255};
+      for (int k = 0; k < 4; ++k) strip[(y * 64 + x) * 4 + k] = c[k];
+    }
+  const std::string file = testing::TempDir() + "cosmo_ring_strip_" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(writePng(file, 64, 4, strip));
+  // In planet radii (the planet's shadow, along the ring's axis, stays in
+  // its hole).
+  Node* ringNode = Engine::get().root()->addChild("Ring");
+  ringNode->setLocalScale(Vector3(1.5f));
+  ringNode->setLocalRotation(Math::euler({-35, 10, 0}));
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition(ringNode->up() * 1e6f);
+  sun->addComponent<Light>()->range = 1e7f;
+  auto* ring = ringNode->addComponent<Ring>();
+  ring->innerRadius = 1.2f;  // bands: red-blue to 2.1, green beyond
+  ring->outerRadius = 3.0f;
+  ring->color = Color(1, 1, 1, 1);
+  ring->texture = file;
+  frames(1);
+  int checked = 0;
+  for (int i = 0; i < 64; ++i) {
+    // Every other point midway between the band's corners (32 around).
+    const float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / 64.0f;
+    for (float r : {0.3f, 0.43f, 0.55f, 0.66f, 0.75f, 0.85f, 0.9f, 1.05f}) {
+      const Vector3 p = cam->worldToScreenPoint(ringNode->localToWorldMatrix() *
+                                                Vector4(3 * r * std::cos(a), 0, 3 * r * std::sin(a), 1));
+      if (p.x < 2 || p.y < 2 || p.x > gl->width() - 3 || p.y > gl->height() - 3) continue;
+      const Rgb c = at(p);
+      SCOPED_TRACE(testing::Message() << "radius " << r << " of the outer, angle " << glm::degrees(a));
+      if (r < 0.4f || r > 1.0f) {
+        EXPECT_LT(c.r + c.g + c.b, 30) << "drawn outside the annulus";
+      } else if (r < 0.7f) {
+        EXPECT_GT(c.r, 50);
+        EXPECT_NEAR(c.r, c.b, 0.15 * c.r + 3) << "not the blend of the strip's middle rows";
+        EXPECT_LT(c.g, 0.1 * c.r + 3);
+      } else {
+        EXPECT_GT(c.g, 50);
+        EXPECT_LT(c.r + c.b, 0.1 * c.g + 3);
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 300);
+  std::remove(file.c_str());
+}
+
 TEST_F(GlPixels, TexturesLoadAndMissingOnesDrawWhite) {
   const std::string file = testing::TempDir() + "cosmo_texture_red_" + std::to_string(getpid()) + ".png";
   const std::vector<unsigned char> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};

@@ -61,11 +61,14 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &l.vao);
     glDeleteBuffers(1, &l.vbo);
   }
-  for (auto& [k, m] : skyBandMeshes_) {
+  const auto drop = [](GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(3, m.vbo);
     glDeleteBuffers(1, &m.ebo);
-  }
+  };
+  for (auto& [k, m] : skyBandMeshes_) drop(m);
+  for (auto& [k, m] : ringBandMeshes_) drop(m);
+  for (auto& [k, t] : ringStrips_) glDeleteTextures(1, &t);
   for (auto& [k, s] : skyStars_) {
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
@@ -486,6 +489,85 @@ GlRenderer::GpuMesh& GlRenderer::skyBandMesh(int segments, float reachY) {
   }
   d.indices = std::move(kept);
   return skyBandMeshes_.emplace(key, upload(d)).first->second;
+}
+
+float GlRenderer::ringRoundness(int segments) {
+  return 2.0f / (1.0f + std::cos(glm::pi<float>() / static_cast<float>(std::max(3, segments))));
+}
+
+GlRenderer::GpuMesh& GlRenderer::ringBandMesh(float inner, int segments) {
+  const int thousandths = static_cast<int>(std::floor(std::clamp(inner, 0.0f, 0.999f) * 1000.0f));
+  const auto key = std::make_pair(thousandths, std::max(3, segments));
+  auto it = ringBandMeshes_.find(key);
+  if (it != ringBandMeshes_.end()) return it->second;
+  // The software rasteriser shades every 4x4 block an edge passes through once
+  // for each triangle touching it: a ring's mesh of 256 slivers cost twice its
+  // pixels. This band has few triangles, its outer corners beyond the circle
+  // and its inner ones on the inner circle (so the chords stay in the hole);
+  // the pixels between them and the annulus are cut by the shader.
+  const float in = 0.5f * static_cast<float>(thousandths) / 1000.0f / ringRoundness(key.second);
+  const float out = 0.5f / std::cos(glm::pi<float>() / kRingBandSides);
+  MeshData d;
+  for (int i = 0; i <= kRingBandSides; ++i) {
+    const float a = glm::two_pi<float>() * static_cast<float>(i) / kRingBandSides;
+    const Vector3 dir(std::cos(a), std::sin(a), 0);
+    for (float r : {in, out}) {
+      d.positions.push_back(dir * r);
+      d.normals.emplace_back(0, 0, 1);
+      d.uvs.emplace_back(0, 0);
+    }
+  }
+  for (uint32_t i = 0; i < kRingBandSides; ++i) {
+    const uint32_t a = 2 * i, b = a + 1, c = a + 2, e = a + 3;
+    d.indices.insert(d.indices.end(), {a, b, c, c, b, e});
+  }
+  return ringBandMeshes_.emplace(key, upload(d)).first->second;
+}
+
+GLuint GlRenderer::ringStrip(const std::string& path) {
+  auto it = ringStrips_.find(path);
+  if (it != ringStrips_.end()) return it->second;
+  const GLuint strip = textures_.get(path);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, strip);
+  GLint w = 1, h = 1, maxLevel = 1000;
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
+  glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+  GLuint id = 0;
+  glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_1D, id);
+  std::vector<unsigned char> texels;
+  int levels = 0;
+  for (int level = 0; level <= maxLevel; ++level) {
+    const int lw = std::max(1, w >> level), lh = std::max(1, h >> level);
+    if (level > 0 && (w >> level) == 0) break;  // a 1D chain ends at one texel
+    texels.resize(static_cast<size_t>(lw) * static_cast<size_t>(lh) * 4);
+    glBindTexture(GL_TEXTURE_2D, strip);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, texels.data());
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    // The rows v = 0.5 falls between, blended as the linear filter does
+    // (clamped at the edges); one row, or two equal ones, as they are.
+    const float y = 0.5f * static_cast<float>(lh) - 0.5f;
+    const int r0 = std::clamp(static_cast<int>(std::floor(y)), 0, lh - 1), r1 = std::min(r0 + 1, lh - 1);
+    const float t = std::clamp(y - std::floor(y), 0.0f, 1.0f);
+    std::vector<unsigned char> row(static_cast<size_t>(lw) * 4);
+    for (size_t i = 0; i < row.size(); ++i) {
+      const float a = texels[static_cast<size_t>(r0) * row.size() + i], b = texels[static_cast<size_t>(r1) * row.size() + i];
+      row[i] = static_cast<unsigned char>(std::lround(a + (b - a) * t));
+    }
+    glBindTexture(GL_TEXTURE_1D, id);
+    glTexImage1D(GL_TEXTURE_1D, level, GL_RGBA8, lw, 0, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
+    ++levels;
+    if (lw == 1) break;
+  }
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  return ringStrips_.emplace(path, id).first->second;
 }
 
 const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
@@ -1053,9 +1135,12 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
                               glm::scale(Matrix4(1.0f), Vector3(2 * rg->outerRadius));
         meshUniforms(rp, model);
         setColor(rp.loc("uColor"), rg->color);
-        glUniform1i(rp.loc("uTex"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, textures_.get(rg->texture));
+        if (!rg->texture.empty()) {
+          const GLuint strip = ringStrip(rg->texture);
+          glUniform1i(rp.loc("uTex"), 0);
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_1D, strip);
+        }
         Frame only = f;
         if (!rg->lights.empty()) {
           only.lights.clear();
@@ -1067,13 +1152,13 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         const Vector3 pc = f.toView(pos);
         glUniform3f(rp.loc("uPlanetCenter"), pc.x, pc.y, pc.z);
         glUniform1f(rp.loc("uPlanetRadius"), maxAbs(n->lossyScale()));
+        const float inner = std::clamp(rg->innerRadius / std::max(1e-6f, rg->outerRadius), 0.0f, 0.999f);
+        glUniform1f(rp.loc("uInner"), inner);
+        glUniform1f(rp.loc("uRoundness"), ringRoundness(rg->segments));
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        // Its two faces cover the same pixels: the one facing away is culled
-        // and the shader blends the pair's cover in one pass.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        drawMesh(mesh(MeshShape::Ring, rg->segments, rg->innerRadius / std::max(1e-6f, rg->outerRadius)));
-        glDisable(GL_CULL_FACE);
+        // One sheet for both faces (they cover the same pixels): the shader
+        // blends the pair's cover in one pass.
+        drawMesh(ringBandMesh(inner, rg->segments));
       });
     } else if (auto* rs = dynamic_cast<RingShadow*>(c)) {
       if (!rs->ring) rs->recompute();

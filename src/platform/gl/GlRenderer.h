@@ -105,6 +105,17 @@ class GlRenderer {
   // The part of the sky sphere its galactic band can light: within `reachY`
   // (sine of the latitude) of its equator.
   GpuMesh& skyBandMesh(int segments, float reachY);
+  // A ring's band as few large triangles around it, in the xy plane with
+  // radius 0.5 outside; its shader cuts the exact annulus per pixel (inner
+  // edge `inner` of the outer, both met halfway into the facets of a mesh of
+  // `segments`, whose outline the ring keeps: radii times `roundness`).
+  GpuMesh& ringBandMesh(float inner, int segments);
+  static float ringRoundness(int segments);
+  static constexpr int kRingBandSides = 32;
+  // A ring's map (a radial strip read along its middle row) as a 1D texture:
+  // each level holds what the strip's level gives at v = 0.5, so it samples
+  // the same colours with half the texels and none of the second axis.
+  GLuint ringStrip(const std::string& path);
   const SkyStars& skyStars(float seed);
   // The procedural sky as its band's strip and its stars' list, when that
   // leaves the same picture as the whole sphere; false: not drawn.
@@ -151,6 +162,8 @@ class GlRenderer {
   GlProgram atmosphereQuad_, cloudsQuad_, cloudsMappedQuad_;
   GlProgram skyBaked_, skyBake_, skyBandBaked_, skyStarBake_, skyStarsProgram_;
   std::map<int, GpuMesh> skyBandMeshes_;
+  std::map<std::pair<int, int>, GpuMesh> ringBandMeshes_;
+  std::map<std::string, GLuint> ringStrips_;  // by thousandths of the inner edge, segments
   std::map<float, SkyStars> skyStars_;
   float maxPointSize_ = 1;
   GlModels models_;

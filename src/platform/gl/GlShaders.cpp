@@ -312,14 +312,14 @@ uniform mat4 uP;
 uniform mat3 uNormalMat;
 out vec3 vPos;    // view space
 out vec3 vLight;  // the light of both faces, the brighter one
-out vec2 vUv;
+out vec2 vRing;   // in the ring's plane, 1 at its mesh's outer corners
 out float vLogZ;
 void main() {
   vec4 v = uMV * vec4(aPos, 1.0);
   vPos = v.xyz;
   vec3 n = normalize(uNormalMat * aNormal);
   vLight = max(lighting(vPos, n), lighting(vPos, -n));
-  vUv = aUv;
+  vRing = aPos.xy * 2.0;
   gl_Position = uP * v;
   vLogZ = 1.0 + max(gl_Position.w, 0.0);
 }
@@ -330,9 +330,11 @@ uniform int uLightCount;
 uniform vec3 uLightPos[4];
 in vec3 vPos;
 in vec3 vLight;
-in vec2 vUv;
+in vec2 vRing;
 uniform vec4 uColor;
-uniform sampler2D uTex;      // HAS_TEX: the bands along u
+uniform sampler1D uTex;      // HAS_TEX: the bands from inside out
+uniform float uInner;        // the inner edge, of the outer
+uniform float uRoundness;    // the edges' radii met halfway into the facets
 uniform vec3 uPlanetCenter;  // view space
 uniform float uPlanetRadius;
 out vec4 fragColor;
@@ -350,12 +352,14 @@ float planetShadow() {
   return mix(0.06, 1.0, smoothstep(0.97, 1.0, miss));
 }
 void main() {
-  float r = vUv.x;
+  // The band is drawn as a few triangles around the annulus, which is cut here.
+  float r = (length(vRing) * uRoundness - uInner) / (1.0 - uInner);
 #ifdef HAS_TEX
-  vec4 band = texture(uTex, vec2(r, 0.5));
+  vec4 band = texture(uTex, r);
 #else
   vec4 band = vec4(1.0, 1.0, 1.0, 0.55 + 0.45 * sin(r * 71.0) * sin(r * 23.0 + 1.3));
 #endif
+  if (r < 0.0 || r > 1.0) discard;
   vec3 light = vLight * planetShadow();
   fragColor = vec4(uColor.rgb * band.rgb * light, uColor.a * band.a);
   // The ring is drawn once, with the cover of both its faces (same colour,
