@@ -243,10 +243,14 @@ void GlRenderer::setRingShadow(GlProgram& p, const Frame& f, const ShadowCast& s
   }
   glUniform3f(p.loc("uAmbient"), 0.02f, 0.02f, 0.025f);
   glUniform1i(p.loc("uRingHasTex"), !rg->texture.empty());
+  // Unit 2 even when unread: a 1D and a 2D sampler may not share a unit.
   glUniform1i(p.loc("uRingTex"), 2);
-  glActiveTexture(GL_TEXTURE2);
-  glBindTexture(GL_TEXTURE_2D, textures_.get(rg->texture));
-  glActiveTexture(GL_TEXTURE0);
+  if (!rg->texture.empty()) {
+    const GLuint strip = ringStrip(rg->texture);
+    glActiveTexture(GL_TEXTURE2);
+    glBindTexture(GL_TEXTURE_1D, strip);
+    glActiveTexture(GL_TEXTURE0);
+  }
 }
 
 void GlRenderer::drawOuterShell() {

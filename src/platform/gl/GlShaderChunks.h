@@ -46,14 +46,14 @@
   "uniform float uRingOpacity;\n"                                                                 \
   "uniform float uRingTexInner;\n"    /* the span of the ring's map */                            \
   "uniform float uRingTexOuter;\n"                                                                \
-  "uniform sampler2D uRingTex;\n"                                                                 \
+  "uniform sampler1D uRingTex;\n"    /* the ring's strip, its middle row */                      \
   "uniform bool uRingHasTex;\n"                                                                   \
   "uniform vec3 uShadowCenter;\n"     /* the sphere the shadow falls on */                        \
   "uniform float uShadowRadius;\n"                                                                \
   "float ringDensity(float r) {\n"                                                                \
   "  if (!uRingHasTex) return 1.0;\n"                                                             \
   "  float u = clamp((r - uRingTexInner) / max(uRingTexOuter - uRingTexInner, 1e-6), 0.0, 1.0);\n" \
-  "  vec4 t = texture(uRingTex, vec2(u, 0.5));\n"                                                 \
+  "  vec4 t = texture(uRingTex, u);\n"                                                             \
   "  return smoothstep(0.3, 0.75, max(max(t.r, t.g), t.b)) * t.a;\n"                              \
   "}\n"                                                                                           \
   "float ringShadow(vec3 pv) {\n"                                                                 \
