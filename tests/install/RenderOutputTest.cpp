@@ -126,12 +126,12 @@ TEST_F(RenderOutput, RealFfmpegMakesAVideo) {
 
 TEST_F(RenderOutput, ProgressShowsOnATerminalOnly) {
   if (sh("command -v script >/dev/null").status != 0) GTEST_SKIP() << "script (util-linux) is not installed";
-  // `script` runs the program on a pseudo-terminal; the run lasts over a
-  // second, when the progress line starts.
-  const Shell r = sh("cd '" + dir_.string() + "' && COSMO_NO_AUDIO=1 script -qec \"" + COSMO_BINARY +
-                     " render --target Earth --width 64 --height 48 --frames 400\" /dev/null");
-  ASSERT_EQ(r.status, 0) << r.out;
-  EXPECT_NE(r.out.find("/400  "), std::string::npos) << r.out;
+  // `script` runs the program on a pseudo-terminal. The progress line starts
+  // after a second: however fast the machine draws, a run of that many
+  // frames lasts longer, and it is stopped after five.
+  const Shell r = sh("cd '" + dir_.string() + "' && COSMO_NO_AUDIO=1 script -qec \"timeout 5 " + COSMO_BINARY +
+                     " render --target Earth --width 64 --height 48 --frames 1000000\" /dev/null");
+  EXPECT_NE(r.out.find("/1000000  "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" fps"), std::string::npos) << r.out;
 }
 }  // namespace
