@@ -702,6 +702,70 @@ TEST_F(GlPixels, RingShowsTheBandOfEachRadiusAndNothingBesideIt) {
   std::remove(file.c_str());
 }
 
+// The planet's shadow on its ring is looked for only on the part of the ring
+// it may reach: wherever the light stands, each point of the ring is dark
+// exactly when its way to the light passes through the planet.
+TEST_F(GlPixels, PlanetShadowFallsOnItsRingWhereverTheLightStands) {
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  cam->node()->setPosition({0, 0, -10});
+  const std::vector<unsigned char> white(4 * 4, 255);
+  const std::string file = testing::TempDir() + "cosmo_ring_white_" + std::to_string(getpid()) + ".png";
+  ASSERT_TRUE(writePng(file, 4, 1, white));
+  Node* ringNode = Engine::get().root()->addChild("Ring");
+  ringNode->setLocalScale(Vector3(1.5f));  // the planet's radius
+  ringNode->setLocalRotation(Math::euler({-35, 10, 0}));
+  auto* ring = ringNode->addComponent<Ring>();
+  ring->innerRadius = 1.2f;
+  ring->outerRadius = 3.0f;
+  ring->color = Color(1, 1, 1, 1);
+  ring->texture = file;
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->addComponent<Light>()->range = 1e7f;
+  const float planetRadius = 1.5f;
+  // The light's azimuth and elevation over the ring's plane (degrees).
+  const float lights[][2] = {{0, 20}, {75, 15}, {160, 35}, {235, 12}, {300, -25}, {20, 70}};
+  for (const auto& l : lights) {
+    const float az = glm::radians(l[0]), el = glm::radians(l[1]);
+    const Vector3 local(std::cos(az) * std::cos(el), std::sin(el), std::sin(az) * std::cos(el));
+    const Vector3 d = glm::normalize(Vector3(ringNode->localToWorldMatrix() * Vector4(local, 0)));
+    sun->setPosition(d * 1e6f);
+    frames(1);
+    SCOPED_TRACE(testing::Message() << "light at azimuth " << l[0] << ", elevation " << l[1]);
+    int dark = 0, lit = 0, brightest = 0;
+    std::vector<std::pair<bool, int>> seen;  // in the shadow, red
+    for (int i = 0; i < 96; ++i) {
+      const float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / 96.0f;
+      for (float r : {1.35f, 1.8f, 2.3f, 2.8f}) {
+        const Vector3 p(ringNode->localToWorldMatrix() * Vector4(r * std::cos(a), 0, r * std::sin(a), 1));
+        const float b = glm::dot(p, d);
+        const float miss = glm::length(p - d * b) / planetRadius;
+        if (miss > 0.9f && miss < 1.1f) continue;  // the soft edge
+        const Vector3 s = cam->worldToScreenPoint(p);
+        if (s.x < 2 || s.y < 2 || s.x > gl->width() - 3 || s.y > gl->height() - 3) continue;
+        const bool shadow = b < 0 && miss < 1;
+        const int red = at(s).r;
+        seen.emplace_back(shadow, red);
+        if (!shadow) brightest = std::max(brightest, red);
+      }
+    }
+    ASSERT_GT(brightest, 40);
+    for (const auto& [shadow, red] : seen) {
+      if (shadow) {
+        EXPECT_LT(red, brightest * 0.15) << "lit inside the planet's shadow";
+        ++dark;
+      } else {
+        EXPECT_GT(red, brightest * 0.8) << "dark outside the planet's shadow";
+        ++lit;
+      }
+    }
+    EXPECT_GT(lit, 100);
+    if (std::fabs(l[1]) < 60) {
+      EXPECT_GT(dark, 10) << "the shadow falls on the ring";
+    }
+  }
+  std::remove(file.c_str());
+}
+
 TEST_F(GlPixels, TexturesLoadAndMissingOnesDrawWhite) {
   const std::string file = testing::TempDir() + "cosmo_texture_red_" + std::to_string(getpid()) + ".png";
   const std::vector<unsigned char> red = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};

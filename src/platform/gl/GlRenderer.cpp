@@ -90,7 +90,9 @@ bool GlRenderer::init(std::string& error) {
                {&clouds_, "clouds"},   {&cloudsMapped_, "clouds", "#define HAS_TEX\n"},
                {&cloudsQuad_, "clouds-quad", "#define IMPOSTOR\n"},
                {&cloudsMappedQuad_, "clouds-quad", "#define IMPOSTOR\n#define HAS_TEX\n"},
-               {&ring_, "ring"},       {&ringMapped_, "ring", "#define HAS_TEX\n"}, {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
+               {&ring_, "ring"},       {&ringMapped_, "ring", "#define HAS_TEX\n"},
+               {&ringInShadow_, "ring", "#define PLANET_SHADOW\n"},
+               {&ringMappedInShadow_, "ring", "#define HAS_TEX\n#define PLANET_SHADOW\n"}, {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"},
                {&skyBaked_, "sky", "#define BAKED\n"}, {&skyBake_, "sky-bake", "#define BAKE\n"},
                {&skyBandBaked_, "sky", "#define BAKED\n#define NO_STARS\n"}, {&skyStarBake_, "sky-star-bake"},
@@ -572,6 +574,60 @@ GLuint GlRenderer::ringStrip(const std::string& path) {
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_REPEAT);
   glBindTexture(GL_TEXTURE_2D, 0);
   return ringStrips_.emplace(path, id).first->second;
+}
+
+std::vector<bool> GlRenderer::bandInPlanetShadow(const Ring& rg, float inner, const Frame& f, const Vector3& centre,
+                                                 float planetRadius) const {
+  std::vector<bool> out(kRingBandSides, false);
+  const std::vector<const LightInfo*> lights = lightsReaching(f, centre);
+  if (lights.empty() || !(planetRadius > 0.0f)) return out;  // the ring's shader finds no shadow then
+  // The shadow is found from the first light, as the ring's shader does:
+  // a point is in it when its way to the light passes within the planet's
+  // radius of the centre, on the far side. Each quad of the band, seen along
+  // the light, either comes that near the centre or keeps out of the shadow.
+  const glm::dvec3 c(centre);
+  const glm::dvec3 toLight = lights.front()->world - c;
+  const double lightDistance = glm::length(toLight);
+  if (!(lightDistance > 0.0)) return out;
+  const glm::dvec3 d = toLight / lightDistance;
+  const glm::dmat4 m(rg.node()->localToWorldMatrix());
+  const glm::dvec3 ex(m * glm::dvec4(1, 0, 0, 0)), ez(m * glm::dvec4(0, 0, 1, 0));
+  const glm::dvec3 u = glm::normalize(glm::cross(d, std::fabs(d.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
+  const glm::dvec3 v = glm::cross(d, u);
+  const double outer = rg.outerRadius * glm::length(ex) / std::cos(glm::pi<double>() / kRingBandSides);
+  // The light's direction changes across the ring by up to its size over the
+  // light's distance; the shader's soft edge ends at the radius itself.
+  const double margin = outer * outer / std::max(lightDistance - outer, 1e-6) + 1e-4 * planetRadius;
+  const double reach = planetRadius + margin;
+  const double rIn = std::floor(inner * 1000.0) / 1000.0 / ringRoundness(rg.segments);  // of the outer radius
+  const double rOut = 1.0 / std::cos(glm::pi<double>() / kRingBandSides);
+  const auto corner = [&](int i, double r) {
+    const double a = glm::two_pi<double>() * i / kRingBandSides;
+    return (ex * std::cos(a) + ez * std::sin(a)) * (r * rg.outerRadius);
+  };
+  for (int i = 0; i < kRingBandSides; ++i) {
+    const glm::dvec3 k[4] = {corner(i, rIn), corner(i, rOut), corner(i + 1, rOut), corner(i + 1, rIn)};
+    bool behind = false;
+    glm::dvec2 q[4];
+    for (int j = 0; j < 4; ++j) {
+      behind = behind || glm::dot(k[j], d) < margin;
+      q[j] = glm::dvec2(glm::dot(k[j], u), glm::dot(k[j], v));
+    }
+    if (!behind) continue;
+    // The quad's outline seen along the light against the planet's disc.
+    bool near = false, left = true, right = true;  // the centre on one side of every edge: inside
+    for (int j = 0; j < 4; ++j) {
+      const glm::dvec2 a = q[j], e = q[(j + 1) % 4] - a;
+      const double len2 = glm::dot(e, e);
+      const double t = len2 > 0.0 ? std::clamp(-glm::dot(a, e) / len2, 0.0, 1.0) : 0.0;
+      near = near || glm::length(a + e * t) <= reach;
+      const double side = e.x * -a.y - e.y * -a.x;
+      left = left && side >= 0.0;
+      right = right && side <= 0.0;
+    }
+    out[static_cast<size_t>(i)] = near || left || right;
+  }
+  return out;
 }
 
 const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
@@ -1131,38 +1187,52 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const Vector3 pos = n->position();
       if (!cam.sphereInView(pos, rg->outerRadius * maxAbs(n->lossyScale()))) return;
       defer(pos, [this, &f, rg, n, pos, meshUniforms] {
-        // The procedural bands or the map: one program each.
-        GlProgram& rp = rg->texture.empty() ? ring_ : ringMapped_;
-        rp.use();
         const Matrix4 model = n->localToWorldMatrix() *
                               glm::rotate(Matrix4(1.0f), glm::half_pi<float>(), Vector3(1, 0, 0)) *
                               glm::scale(Matrix4(1.0f), Vector3(2 * rg->outerRadius));
-        meshUniforms(rp, model);
-        setColor(rp.loc("uColor"), rg->color);
-        if (!rg->texture.empty()) {
-          const GLuint strip = ringStrip(rg->texture);
-          glUniform1i(rp.loc("uTex"), 0);
-          glActiveTexture(GL_TEXTURE0);
-          glBindTexture(GL_TEXTURE_1D, strip);
-        }
-        Frame only = f;
-        if (!rg->lights.empty()) {
-          only.lights.clear();
-          for (const LightInfo& l : f.lights)
-            if (std::find(rg->lights.begin(), rg->lights.end(), l.light) != rg->lights.end()) only.lights.push_back(l);
-        }
-        setLights(rp, only, pos);
+        const Frame only = lightsOf(f, rg->lights);
         // The ring is authored around a planet of radius 1 at its centre.
         const Vector3 pc = f.toView(pos);
-        glUniform3f(rp.loc("uPlanetCenter"), pc.x, pc.y, pc.z);
-        glUniform1f(rp.loc("uPlanetRadius"), maxAbs(n->lossyScale()));
+        const float planetRadius = maxAbs(n->lossyScale());
         const float inner = std::clamp(rg->innerRadius / std::max(1e-6f, rg->outerRadius), 0.0f, 0.999f);
-        glUniform1f(rp.loc("uInner"), inner);
-        glUniform1f(rp.loc("uRoundness"), ringRoundness(rg->segments));
+        // The procedural bands or the map, in the planet's shadow or not:
+        // one program each, so that the pixels the shadow cannot reach do
+        // not look for it.
+        const auto setUp = [&](GlProgram& rp) {
+          rp.use();
+          meshUniforms(rp, model);
+          setColor(rp.loc("uColor"), rg->color);
+          if (!rg->texture.empty()) {
+            const GLuint strip = ringStrip(rg->texture);
+            glUniform1i(rp.loc("uTex"), 0);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_1D, strip);
+          }
+          setLights(rp, only, pos);
+          glUniform3f(rp.loc("uPlanetCenter"), pc.x, pc.y, pc.z);
+          glUniform1f(rp.loc("uPlanetRadius"), planetRadius);
+          glUniform1f(rp.loc("uInner"), inner);
+          glUniform1f(rp.loc("uRoundness"), ringRoundness(rg->segments));
+        };
+        const std::vector<bool> shaded = bandInPlanetShadow(*rg, inner, only, pos, planetRadius);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         // One sheet for both faces (they cover the same pixels): the shader
         // blends the pair's cover in one pass.
-        drawMesh(ringBandMesh(inner, rg->segments));
+        const GpuMesh& band = ringBandMesh(inner, rg->segments);
+        glBindVertexArray(band.vao);
+        GlProgram* current = nullptr;
+        for (int i = 0; i < kRingBandSides;) {
+          int j = i + 1;
+          while (j < kRingBandSides && shaded[static_cast<size_t>(j)] == shaded[static_cast<size_t>(i)]) ++j;
+          GlProgram& rp = rg->texture.empty() ? (shaded[static_cast<size_t>(i)] ? ringInShadow_ : ring_)
+                                              : (shaded[static_cast<size_t>(i)] ? ringMappedInShadow_ : ringMapped_);
+          if (&rp != current) setUp(rp);
+          current = &rp;
+          glBindVertexArray(band.vao);
+          glDrawElements(GL_TRIANGLES, 6 * (j - i), GL_UNSIGNED_INT,
+                         reinterpret_cast<const void*>(static_cast<uintptr_t>(6 * i) * sizeof(uint32_t)));
+          i = j;
+        }
       });
     } else if (auto* rs = dynamic_cast<RingShadow*>(c)) {
       if (!rs->ring) rs->recompute();

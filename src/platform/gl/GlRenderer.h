@@ -111,6 +111,11 @@ class GlRenderer {
   // `segments`, whose outline the ring keeps: radii times `roundness`).
   GpuMesh& ringBandMesh(float inner, int segments);
   static float ringRoundness(int segments);
+  // Which quads of a ring's band the planet's shadow may reach (the planet
+  // of `planetRadius` at `centre`, world), by the first light of `f` that
+  // reaches it.
+  std::vector<bool> bandInPlanetShadow(const Ring& rg, float inner, const Frame& f, const Vector3& centre,
+                                       float planetRadius) const;
   static constexpr int kRingBandSides = 32;
   // A ring's map (a radial strip read along its middle row) as a 1D texture:
   // each level holds what the strip's level gives at v = 0.5, so it samples
@@ -151,7 +156,7 @@ class GlRenderer {
   void quad(std::vector<BbVertex>& out, const Vector3& centerView, float hx, float hy, float rotDeg,
             const Color& c, float style, float inner) const;
 
-  GlProgram lit_, unlit_, sky_, atmosphere_, clouds_, cloudsMapped_, ring_, ringMapped_, ringShadow_, thruster_, line_, billboard_, stars_;
+  GlProgram lit_, unlit_, sky_, atmosphere_, clouds_, cloudsMapped_, ring_, ringMapped_, ringInShadow_, ringMappedInShadow_, ringShadow_, thruster_, line_, billboard_, stars_;
   std::map<std::tuple<int, int, int>, GpuMesh> meshes_;
   std::unordered_map<const VectorLine*, GpuLine> lines_;
   std::unordered_map<const Starfield*, GpuStars> starfields_;

@@ -326,8 +326,6 @@ void main() {
 )";
 
 const char* kRingFragment = GLSL_HEADER LOG_DEPTH_FRAG R"(
-uniform int uLightCount;
-uniform vec3 uLightPos[4];
 in vec3 vPos;
 in vec3 vLight;
 in vec2 vRing;
@@ -338,8 +336,12 @@ uniform float uRoundness;    // the edges' radii met halfway into the facets
 uniform vec3 uPlanetCenter;  // view space
 uniform float uPlanetRadius;
 out vec4 fragColor;
+#ifdef PLANET_SHADOW
+uniform int uLightCount;
+uniform vec3 uLightPos[4];
 // The planet's shadow: the way from this point of the ring to the light
-// passes through the planet.
+// passes through the planet. (Only the part of the ring it may reach is
+// drawn with it.)
 float planetShadow() {
   if (uLightCount == 0 || uPlanetRadius <= 0.0) return 1.0;
   vec3 d = normalize(uLightPos[0] - vPos);
@@ -351,6 +353,7 @@ float planetShadow() {
   float miss = sqrt(max(dot(oc, oc) - b * b, 0.0)) / uPlanetRadius;
   return mix(0.06, 1.0, smoothstep(0.97, 1.0, miss));
 }
+#endif
 void main() {
   // The band is drawn as a few triangles around the annulus, which is cut here.
   float r = (length(vRing) * uRoundness - uInner) / (1.0 - uInner);
@@ -360,7 +363,11 @@ void main() {
   vec4 band = vec4(1.0, 1.0, 1.0, 0.55 + 0.45 * sin(r * 71.0) * sin(r * 23.0 + 1.3));
 #endif
   if (r < 0.0 || r > 1.0) discard;
+#ifdef PLANET_SHADOW
   vec3 light = vLight * planetShadow();
+#else
+  vec3 light = vLight;
+#endif
   fragColor = vec4(uColor.rgb * band.rgb * light, uColor.a * band.a);
   // The ring is drawn once, with the cover of both its faces (same colour,
   // blended twice): a + a (1 - a).
