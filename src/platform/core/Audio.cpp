@@ -106,11 +106,99 @@ bool ensureOpen() {
   return true;
 }
 
+// A WAV clip in the mixer's format. SDL_mixer's own loader converts in one
+// buffer sized for the widest step of the conversion (samples as floats,
+// both channels, the higher rate) and keeps that buffer: a 12 s mono 22 kHz
+// loop of 0.5 MB held 8.5 MB resident instead of the 2.1 MB it plays. Put
+// through an audio stream piece by piece, the clip takes its own size and
+// the conversion only a few small buffers. Null when the file is not a WAV
+// SDL can read (the mixer's loader then tries the other formats).
+Mix_Chunk* loadWavExact(const std::string& path) {
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!Mix_QuerySpec(&freq, &format, &channels)) return nullptr;
+  SDL_AudioSpec spec{};
+  Uint8* wav = nullptr;
+  Uint32 len = 0;
+  if (!SDL_LoadWAV(path.c_str(), &spec, &wav, &len)) return nullptr;
+  SDL_AudioStream* stream = SDL_NewAudioStream(spec.format, spec.channels, spec.freq, format,
+                                               static_cast<Uint8>(channels), freq);
+  const int outFrame = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+  const Uint32 inFrame = std::max<Uint32>(1, SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels);
+  const Uint32 whole = len / inFrame * inFrame;  // a torn last frame is dropped
+  const size_t inFrames = whole / inFrame;
+  const size_t srcRate = static_cast<size_t>(std::max(1, spec.freq));
+  // The clip's length at the device's rate, as the mixer's loader makes it.
+  const size_t wanted =
+      (inFrames * static_cast<size_t>(freq) + srcRate - 1) / srcRate * static_cast<size_t>(outFrame);
+  size_t capacity = wanted + 256 * static_cast<size_t>(outFrame);
+  Uint8* out = stream ? static_cast<Uint8*>(SDL_malloc(capacity)) : nullptr;
+  size_t outLen = 0;
+  bool ok = out != nullptr;
+  // The samples are drained as each piece is converted, so the stream never
+  // holds more than a piece.
+  const auto drain = [&] {
+    while (ok) {
+      const int ready = SDL_AudioStreamAvailable(stream);
+      if (ready <= 0) return;
+      if (outLen + static_cast<size_t>(ready) > capacity) {
+        capacity = outLen + static_cast<size_t>(ready) + capacity / 8;
+        auto* grown = static_cast<Uint8*>(SDL_realloc(out, capacity));
+        if (!grown) {
+          ok = false;
+          return;
+        }
+        out = grown;
+      }
+      const int got = SDL_AudioStreamGet(stream, out + outLen, ready);
+      if (got <= 0) {
+        ok = got == 0;
+        return;
+      }
+      outLen += static_cast<size_t>(got);
+    }
+  };
+  constexpr Uint32 kPiece = 64 * 1024;
+  for (Uint32 at = 0; ok && at < whole; at += kPiece) {
+    ok = SDL_AudioStreamPut(stream, wav + at, static_cast<int>(std::min(kPiece, whole - at))) == 0;
+    drain();
+  }
+  // The resampler holds back the last samples until it has seen what
+  // follows them, and SDL's flush loses them when the clip was put in large
+  // pieces. A tenth of a second of silence after the clip brings them out;
+  // what it adds beyond the clip's length is cut.
+  if (ok) {
+    std::vector<Uint8> silence(inFrame * (srcRate / 10 + 64), spec.silence);
+    ok = SDL_AudioStreamPut(stream, silence.data(), static_cast<int>(silence.size())) == 0;
+    drain();
+  }
+  ok = ok && SDL_AudioStreamFlush(stream) == 0;
+  drain();
+  outLen = std::min(outLen, wanted);
+  if (stream) SDL_FreeAudioStream(stream);
+  if (!ok || outLen == 0 || outLen > 0xffffffffu) {
+    SDL_free(out);
+    out = nullptr;
+  } else if (outLen < capacity) {
+    if (auto* exact = static_cast<Uint8*>(SDL_realloc(out, outLen))) out = exact;
+  }
+  SDL_FreeWAV(wav);
+  if (!out) return nullptr;
+  Mix_Chunk* c = Mix_QuickLoad_RAW(out, static_cast<Uint32>(outLen));
+  if (!c) {
+    SDL_free(out);
+    return nullptr;
+  }
+  c->allocated = 1;  // Mix_FreeChunk frees the samples with the chunk
+  return c;
+}
+
 Mix_Chunk* chunkFor(const std::string& path) {
   Mixer& m = mixer();
   auto it = m.chunks.find(path);
   if (it != m.chunks.end()) return it->second;
-  Mix_Chunk* c = Mix_LoadWAV(path.c_str());
+  Mix_Chunk* c = loadWavExact(path);
+  if (!c) c = Mix_LoadWAV(path.c_str());
   if (!c) Platform::warnOnce("clip:" + path, "cannot play " + path + ": " + Mix_GetError());
   m.chunks[path] = c;  // a failed clip is remembered too: warn once, not every frame
   return c;
@@ -122,6 +210,21 @@ void setSilent(bool s) { mixer().forcedSilent = s ? 1 : 0; }
 bool silent() { return isSilent(); }
 bool deviceOpen() { return mixer().open; }
 void setListener(const Node* listener) { mixer().listener = listener; }
+DecodedClip decodedClip(const std::string& path) {
+  DecodedClip d;
+  const Mixer& m = mixer();
+  const auto it = m.chunks.find(path);
+  int freq = 0, channels = 0;
+  Uint16 format = 0;
+  if (!m.open || it == m.chunks.end() || !it->second || !Mix_QuerySpec(&freq, &format, &channels)) return d;
+  d.samples = it->second->abuf;
+  d.bytes = it->second->alen;
+  d.rate = freq;
+  d.channels = channels;
+  d.bitsPerSample = SDL_AUDIO_BITSIZE(format);
+  d.floatSamples = SDL_AUDIO_ISFLOAT(format);
+  return d;
+}
 }  // namespace Audio
 
 AudioSource::AudioSource(const AudioSource& o)

@@ -4,6 +4,7 @@
 // driver (one warning on stderr) so the program never fails for lack of a
 // sound card. Headless runs (the headless backend, or COSMO_NO_AUDIO set) stay
 // silent: sources keep their playing state but nothing reaches a device.
+#include <cstddef>
 #include <string>
 
 #include "platform/core/Component.h"
@@ -53,4 +54,15 @@ bool silent();
 bool deviceOpen();
 // Node whose world position is the listener for distance fading; null: none.
 void setListener(const class Node* listener);
+// A clip as the mixer plays it (decoded when a source first played it):
+// interleaved samples at the device's rate and format. Empty when the clip
+// has not been loaded or could not be.
+struct DecodedClip {
+  const void* samples = nullptr;
+  size_t bytes = 0;
+  int rate = 0, channels = 0;
+  int bitsPerSample = 0;
+  bool floatSamples = false;
+};
+DecodedClip decodedClip(const std::string& path);
 }  // namespace Audio
