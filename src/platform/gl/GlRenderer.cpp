@@ -635,23 +635,58 @@ const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
   if (it != skyStars_.end()) return it->second;
   SkyStars& out = skyStars_[seed];
   // The cells the sphere of the stars' grid passes through (with a margin
-  // for rounding): only they can hold a star a pixel sees.
-  const double rIn = kStarCells - 0.01, rOut = kStarCells + 0.01;
-  const auto minSq = [](int a) { return a >= 0 ? double(a) * a : a + 1 <= 0 ? double(a + 1) * (a + 1) : 0.0; };
-  const auto maxSq = [](int a) { return std::max(double(a) * a, double(a + 1) * (a + 1)); };
-  std::vector<float> cells;
-  for (int x = -kStarCells - 1; x <= kStarCells; ++x)
-    for (int y = -kStarCells - 1; y <= kStarCells; ++y) {
-      const double lo = minSq(x) + minSq(y), hi = maxSq(x) + maxSq(y);
-      if (lo > rOut * rOut) continue;
-      const int z0 = std::max(0, static_cast<int>(std::sqrt(std::max(0.0, rIn * rIn - hi))) - 1);
-      const int z1 = static_cast<int>(std::sqrt(rOut * rOut - lo)) + 1;
-      for (int z = z0; z <= z1; ++z) {
-        if (lo + double(z) * z > rOut * rOut || hi + double(z + 1) * (z + 1) < rIn * rIn) continue;
-        cells.insert(cells.end(), {float(x), float(y), float(z)});
-        cells.insert(cells.end(), {float(x), float(y), float(-1 - z)});  // its mirror below
+  // for rounding): only they can hold a star a pixel sees. About 1.3 million,
+  // so they are produced a batch at a time as the GL evaluates them rather
+  // than listed whole (a list of them took 15 MB, and 37 MB while it grew).
+  struct CellWalk {
+    double rIn = kStarCells - 0.01, rOut = kStarCells + 0.01;
+    int x = -kStarCells - 1, y = -kStarCells - 1, z = 0, z1 = -1;
+    static double minSq(int a) { return a >= 0 ? double(a) * a : a + 1 <= 0 ? double(a + 1) * (a + 1) : 0.0; }
+    static double maxSq(int a) { return std::max(double(a) * a, double(a + 1) * (a + 1)); }
+    double lo = 0, hi = 0;
+    // The next column (x, y) the shell crosses, with its range of z; false
+    // after the last.
+    bool nextColumn() {
+      for (; x <= kStarCells; ++x, y = -kStarCells - 1) {
+        for (; y <= kStarCells; ++y) {
+          lo = minSq(x) + minSq(y);
+          hi = maxSq(x) + maxSq(y);
+          if (lo > rOut * rOut) continue;
+          z = std::max(0, static_cast<int>(std::sqrt(std::max(0.0, rIn * rIn - hi))) - 1);
+          z1 = static_cast<int>(std::sqrt(rOut * rOut - lo)) + 1;
+          ++y;  // resume after this column
+          return true;
+        }
       }
+      return false;
     }
+    bool columnDone = true;
+    int colX = 0, colY = 0;
+    // Up to `room` cells (two at a time: a cell and its mirror below) into
+    // `out` as x, y, z triples; returns how many.
+    size_t fill(float* out, size_t room) {
+      size_t n = 0;
+      while (n + 2 <= room) {
+        if (columnDone) {
+          if (!nextColumn()) break;
+          colX = x;
+          colY = y - 1;
+          columnDone = false;
+        }
+        if (z > z1) {
+          columnDone = true;
+          continue;
+        }
+        const int cz = z++;
+        if (lo + double(cz) * cz > rOut * rOut || hi + double(cz + 1) * (cz + 1) < rIn * rIn) continue;
+        float* c = out + n * 3;
+        c[0] = float(colX), c[1] = float(colY), c[2] = float(cz);
+        c[3] = float(colX), c[4] = float(colY), c[5] = float(-1 - cz);  // its mirror below
+        n += 2;
+      }
+      return n;
+    }
+  };
 
   // Their hashes and star centres come from the same program text the sky
   // uses per pixel, evaluated by the same GL, so the stars are the same;
@@ -685,11 +720,11 @@ const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
   glUniform1i(skyStarBake_.loc("uCells"), 0);
   std::vector<float> stars;  // centre x, y, z, hash, cell x, y, z
   std::vector<float> chunk(static_cast<size_t>(kWidth) * kRows * 3), result(static_cast<size_t>(kWidth) * kRows * 4);
-  const size_t total = cells.size() / 3;
-  for (size_t first = 0; ok && first < total; first += size_t(kWidth) * kRows) {
-    const size_t n = std::min(total - first, size_t(kWidth) * kRows);
+  CellWalk walk;
+  while (ok) {
     std::fill(chunk.begin(), chunk.end(), 0.0f);
-    std::copy_n(cells.begin() + static_cast<std::ptrdiff_t>(first * 3), n * 3, chunk.begin());
+    const size_t n = walk.fill(chunk.data(), size_t(kWidth) * kRows);
+    if (n == 0) break;
     const int rows = static_cast<int>((n + kWidth - 1) / kWidth);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32F, kWidth, rows, 0, GL_RGB, GL_FLOAT, chunk.data());
     glViewport(0, 0, kWidth, rows);
@@ -701,7 +736,7 @@ const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
       // Seen only where the sphere passes within 0.35 cells of the centre.
       const double off = std::sqrt(double(r[1]) * r[1] + double(r[2]) * r[2] + double(r[3]) * r[3]) - kStarCells;
       if (std::fabs(off) >= 0.36) continue;
-      const float* c = &cells[(first + i) * 3];
+      const float* c = &chunk[i * 3];
       stars.insert(stars.end(), {r[1], r[2], r[3], r[0], c[0], c[1], c[2]});
     }
   }
