@@ -454,6 +454,50 @@ TEST_F(GlPixels, PlanetSurfacesFoundPerPixelMatchTheirMeshes) {
   std::remove(file.c_str());
 }
 
+// Seen from outside, a globe is drawn by the program that looks for its
+// ring's shadow only where on the screen the shadow may fall: wherever the
+// light stands, the shadow is where the globe's mesh (drawn whole by that
+// program under an uneven scale) has it.
+TEST_F(GlPixels, RingShadowOnAGlobeFoundPerPixelMatchesItsMesh) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  camNode->addComponent<Camera>();
+  camNode->setPosition({0, 0, -9});
+  Node* planet = ball("planet", {0.3f, -0.2f, 0}, 4, Color(0.6f, 0.5f, 0.4f, 1), "planet");
+  planet->getComponent<MeshRenderer>()->material.params = {1, 3, 0.5f, 0, 0};
+  planet->setLocalRotation(Math::euler({-25, 0, 10}));
+  auto* shadow = planet->addComponent<RingShadow>();
+  shadow->planetRadius = 0.5f;
+  shadow->opacity = 1.0f;
+  Node* ringNode = planet->addChild("Ring");
+  auto* ring = ringNode->addComponent<Ring>();
+  ring->innerRadius = 0.6f;
+  ring->outerRadius = 1.1f;
+  ring->color.a = 0.0f;  // the shadow alone
+  shadow->recompute();
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->addComponent<Light>()->range = 2e9f;
+  // The light's direction, world.
+  const Vector3 lights[] = {{1, 1, -1}, {-1, 0.3f, -0.5f}, {0.2f, -1, -0.6f}, {0, 0.15f, -1}, {1, -0.05f, 0.2f}};
+  for (const Vector3& l : lights) {
+    SCOPED_TRACE(testing::Message() << "light from " << l.x << ", " << l.y << ", " << l.z);
+    sun->setPosition(glm::normalize(l) * 1e9f);
+    shadow->setEnabled(false);
+    planet->setLocalScale(Vector3(4));
+    frames(2);
+    const std::vector<unsigned char> unshaded = px;
+    shadow->setEnabled(true);
+    frames(2);
+    const std::vector<unsigned char> quads = px;
+    planet->setLocalScale(Vector3(4, 4, 4.0004f));
+    frames(2);
+    const FrameDifference d = compareFrames(px, quads);
+    const double pixels = static_cast<double>(px.size() / 4);
+    EXPECT_GT(compareFrames(quads, unshaded).pixelsOver8, pixels / 500) << "no shadow on the globe";
+    EXPECT_LT(d.pixelsOver8, pixels / 300);
+    EXPECT_LT(d.pixelMean, 0.3);
+  }
+}
+
 TEST_F(GlPixels, LinesInNodeFrameAndOnScreen) {
   Node* camNode = Engine::get().root()->addChild("Camera");
   Camera* cam = camNode->addComponent<Camera>();

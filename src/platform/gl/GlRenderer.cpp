@@ -255,6 +255,116 @@ void GlRenderer::setRingShadow(GlProgram& p, const Frame& f, const ShadowCast& s
   }
 }
 
+GlRenderer::ShadowReach GlRenderer::ringShadowReach(const Frame& f, const ShadowCast& s, int box[4]) const {
+  // As the shadow's program finds it (RING_SHADOW_FRAG): a point of the lit
+  // side of the sphere is in the shadow when its way to the light crosses
+  // the ring's plane within its span. Seen along the light, the lit side is
+  // the disc of the sphere's radius, and where a point's way crosses the
+  // plane depends only on its place in that disc (affinely). The disc is
+  // cut into cells; a cell whose crossings may fall within the span (the
+  // radius of its corners' crossings at most, the nearest point of their
+  // outline at least) is bounded on the sphere by a box whose corners, on
+  // the screen, bound the pixels it may darken.
+  const Ring* rg = s.ring;
+  const RingShadow* rs = s.shadow;
+  const Node* rn = rg->node();
+  const Frame only = lightsOf(f, rg->lights);
+  const std::vector<const LightInfo*> lights = lightsReaching(only, s.center);
+  if (lights.empty()) return ShadowReach::Nowhere;  // the program finds none then
+  const double scale = maxAbs(rn->lossyScale());
+  const double inner = (rs->outerRadius > 0 ? rs->innerRadius : rg->innerRadius) * scale;
+  const double outer = (rs->outerRadius > 0 ? rs->outerRadius : rg->outerRadius) * scale;
+  const glm::dvec3 c(f.view * glm::dvec4(glm::dvec3(rn->position()), 1.0));
+  const glm::dvec3 nrm = glm::normalize(glm::dvec3(f.view * glm::dvec4(glm::dvec3(rn->up()), 0.0)));
+  const glm::dvec3 centre(f.view * glm::dvec4(glm::dvec3(s.center), 1.0));
+  const glm::dvec3 light(f.view * glm::dvec4(lights.front()->world, 1.0));
+  const double radius = s.radius;
+  const double lightDistance = glm::length(light - centre);
+  if (!(radius > 0.0) || !(lightDistance > radius * 2.0)) return ShadowReach::Everywhere;
+  const glm::dvec3 l = (light - centre) / lightDistance;
+  const double ln = glm::dot(l, nrm);
+  if (std::fabs(ln) < 1e-6) return ShadowReach::Nowhere;  // the light along the plane: the program finds none
+  const glm::dvec3 u = glm::normalize(glm::cross(l, std::fabs(l.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
+  const glm::dvec3 v = glm::cross(l, u);
+  // The light's direction changes over the sphere by up to its radius over
+  // the light's distance; the band's soft edge is 0.004 radii wide plus a
+  // pixel (added on the screen below).
+  const double slack = radius * (0.005 + 4.0 * radius / lightDistance) + 1e-9;
+  // The crossing of the way from disc point (a, b) (height h above the disc,
+  // towards the light) with the plane: q(a, b) - c, at t(a, b) - h along it.
+  const glm::dvec3 base = centre - c;
+  const auto crossing = [&](double a, double b, double& t) {
+    const glm::dvec3 p = base + u * a + v * b;
+    t = -glm::dot(p, nrm) / ln;
+    return p + l * t;
+  };
+  // In the plane's own coordinates.
+  const glm::dvec3 e1 = glm::normalize(glm::cross(nrm, std::fabs(nrm.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
+  const glm::dvec3 e2 = glm::cross(nrm, e1);
+  constexpr int kCells = 48;
+  const double step = 2.0 * radius / kCells;
+  double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+  bool any = false;
+  for (int i = 0; i < kCells; ++i)
+    for (int j = 0; j < kCells; ++j) {
+      const double a0 = -radius + i * step, a1 = a0 + step, b0 = -radius + j * step, b1 = b0 + step;
+      const double na = std::clamp(0.0, a0, a1), nb = std::clamp(0.0, b0, b1);
+      const double nearest2 = na * na + nb * nb;
+      if (nearest2 > radius * radius) continue;  // beside the disc
+      const double fa = std::max(std::fabs(a0), std::fabs(a1)), fb = std::max(std::fabs(b0), std::fabs(b1));
+      const double hMax = std::sqrt(radius * radius - nearest2), hMin = std::sqrt(std::max(0.0, radius * radius - fa * fa - fb * fb));
+      double tMax = -1e300, rMax = 0.0;
+      glm::dvec2 k[4];
+      const double corners[4][2] = {{a0, b0}, {a1, b0}, {a1, b1}, {a0, b1}};
+      for (int m = 0; m < 4; ++m) {
+        double t = 0.0;
+        const glm::dvec3 q = crossing(corners[m][0], corners[m][1], t);
+        tMax = std::max(tMax, t);
+        k[m] = glm::dvec2(glm::dot(q, e1), glm::dot(q, e2));
+        rMax = std::max(rMax, glm::length(k[m]));
+      }
+      if (tMax - hMin <= -slack) continue;  // the plane behind every point of the cell
+      if (rMax < inner - slack) continue;   // all within the ring's inner edge
+      // The nearest point of the crossings' outline to the ring's centre.
+      double rMin = 1e300;
+      bool left = true, right = true;
+      for (int m = 0; m < 4; ++m) {
+        const glm::dvec2 a = k[m], e = k[(m + 1) % 4] - a;
+        const double len2 = glm::dot(e, e);
+        const double t = len2 > 0.0 ? std::clamp(-glm::dot(a, e) / len2, 0.0, 1.0) : 0.0;
+        rMin = std::min(rMin, glm::length(a + e * t));
+        const double side = e.x * -a.y - e.y * -a.x;
+        left = left && side >= 0.0;
+        right = right && side <= 0.0;
+      }
+      if (left || right) rMin = 0.0;
+      if (rMin > outer + slack) continue;   // all beyond its outer edge
+      // The cell's piece of the sphere lies in this box; its corners on the screen.
+      for (int m = 0; m < 8; ++m) {
+        const double a = m & 1 ? a1 : a0, b = m & 2 ? b1 : b0, h = m & 4 ? hMax : hMin;
+        const glm::dvec3 p = centre + u * a + v * b + l * h;
+        const glm::dvec4 clip = glm::dmat4(f.proj) * glm::dvec4(p, 1.0);
+        if (!(clip.w > 1e-9 * std::fabs(p.z) + 1e-30)) return ShadowReach::Everywhere;  // beside or behind the eye
+        for (int axis = 0; axis < 2; ++axis) {
+          const double ndc = clip[axis] / clip.w;
+          lo[axis] = std::min(lo[axis], ndc);
+          hi[axis] = std::max(hi[axis], ndc);
+        }
+      }
+      any = true;
+    }
+  if (!any) return ShadowReach::Nowhere;
+  // To pixels, with a margin for the band's soft edge and rounding.
+  const double size[2] = {f.viewport.x, f.viewport.y}, origin[2] = {f.origin.x, f.origin.y};
+  for (int axis = 0; axis < 2; ++axis) {
+    const double from = origin[axis] + (std::max(lo[axis], -2.0) * 0.5 + 0.5) * size[axis] - 3.0;
+    const double to = origin[axis] + (std::min(hi[axis], 2.0) * 0.5 + 0.5) * size[axis] + 3.0;
+    box[axis] = static_cast<int>(std::floor(from));
+    box[axis + 2] = static_cast<int>(std::ceil(to));
+  }
+  return ShadowReach::Box;
+}
+
 void GlRenderer::drawOuterShell() {
   // Outward faces wind clockwise on screen with the left-handed view: keep the
   // near half of the shell (the part beyond the limb is the halo).
@@ -990,44 +1100,82 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         const bool sky = mat.shader == "background" && mat.texture.empty() && !mat.params.empty();
         const GLuint band = sky ? skyBand(mat.params.size() > 1 ? mat.params[1] : 0.0f) : 0;
         if (sky && drawSkyInParts(f, *mr, band, overBlack)) return;
-        GlProgram& p = fx ? *fx : lit ? lit_ : sky ? (band ? skyBaked_ : sky_) : unlit_;
-        p.use();
-        if (disc) {
-          glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_2D, disc);
-          glUniform1i(p.loc("uDisc"), 1);
-        }
-        if (surface || band) {
-          glActiveTexture(GL_TEXTURE1);
-          glBindTexture(GL_TEXTURE_CUBE_MAP, surface ? surface : band);
-          glUniform1i(p.loc(surface ? "uSurface" : "uBandMap"), 1);
-        }
-        if (quad && fx) {
-          shellQuadUniforms(p, f, n->localToWorldMatrix(), pos, globe, mr->segments);
-        } else {
-          meshUniforms(p, n->localToWorldMatrix());
-        }
-        setColor(p.loc("uColor"), mat.color);
-        setColor(p.loc("uEmission"), mat.emission);
-        glUniform1i(p.loc("uTex"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, map);
-        if (fx) effects_.setUniforms(*fx, mat);
-        if (shadow && fx) setRingShadow(*fx, f, *shadow);
-        if (sky) {
-          glUniform1f(p.loc("uBand"), mat.params.size() > 0 ? mat.params[0] : 1.0f);
-          glUniform1f(p.loc("uSeed"), mat.params.size() > 1 ? mat.params[1] : 0.0f);
-        }
-        if (lit) {
-          setLights(p, f, pos);
-          const bool flat = mr->shape == MeshShape::Quad || mr->shape == MeshShape::Disc || mr->shape == MeshShape::Ring;
-          glUniform1i(p.loc("uTwoSided"), flat);
-        }
+        GlProgram& chosen = fx ? *fx : lit ? lit_ : sky ? (band ? skyBaked_ : sky_) : unlit_;
+        // What the program reads; `withShadow`: the ring's shadow as well.
+        const auto setUp = [&](GlProgram& p, bool withShadow) {
+          p.use();
+          if (disc) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D, disc);
+            glUniform1i(p.loc("uDisc"), 1);
+          }
+          if (surface || band) {
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_CUBE_MAP, surface ? surface : band);
+            glUniform1i(p.loc(surface ? "uSurface" : "uBandMap"), 1);
+          }
+          if (quad && fx) {
+            shellQuadUniforms(p, f, n->localToWorldMatrix(), pos, globe, mr->segments);
+          } else {
+            meshUniforms(p, n->localToWorldMatrix());
+          }
+          setColor(p.loc("uColor"), mat.color);
+          setColor(p.loc("uEmission"), mat.emission);
+          glUniform1i(p.loc("uTex"), 0);
+          glActiveTexture(GL_TEXTURE0);
+          glBindTexture(GL_TEXTURE_2D, map);
+          if (fx) effects_.setUniforms(p, mat);
+          if (shadow && withShadow) setRingShadow(p, f, *shadow);
+          if (sky) {
+            glUniform1f(p.loc("uBand"), mat.params.size() > 0 ? mat.params[0] : 1.0f);
+            glUniform1f(p.loc("uSeed"), mat.params.size() > 1 ? mat.params[1] : 0.0f);
+          }
+          if (lit) {
+            setLights(p, f, pos);
+            const bool flat = mr->shape == MeshShape::Quad || mr->shape == MeshShape::Disc || mr->shape == MeshShape::Ring;
+            glUniform1i(p.loc("uTwoSided"), flat);
+          }
+        };
+        setUp(chosen, fx != nullptr);
         if (quad && fx) {
           // The quad's winding follows its corners, not the globe's faces.
           glDisable(GL_CULL_FACE);
           glBindVertexArray(bbVao_);
-          glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
+          // Only the part of the screen the ring's shadow may reach is drawn
+          // by the program that looks for it, the rest by the one without.
+          GlProgram* plain =
+              shadow ? effects_.programFor(mat, loaded, surface != 0 || disc != 0, false, true) : nullptr;
+          int box[4] = {0, 0, 0, 0};
+          const ShadowReach reach = plain ? ringShadowReach(f, *shadow, box) : ShadowReach::Everywhere;
+          if (reach == ShadowReach::Everywhere) {
+            glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
+            return;
+          }
+          GLint scissorWas[4];
+          glGetIntegerv(GL_SCISSOR_BOX, scissorWas);
+          const GLboolean scissorOn = glIsEnabled(GL_SCISSOR_TEST);
+          glEnable(GL_SCISSOR_TEST);
+          const int vx = static_cast<int>(f.origin.x), vy = static_cast<int>(f.origin.y);
+          const int vw = static_cast<int>(f.viewport.x), vh = static_cast<int>(f.viewport.y);
+          const auto drawIn = [&](int x0, int y0, int x1, int y1) {  // pixels x0 <= x < x1
+            x0 = std::max(x0, vx), y0 = std::max(y0, vy), x1 = std::min(x1, vx + vw), y1 = std::min(y1, vy + vh);
+            if (x1 <= x0 || y1 <= y0) return;
+            glScissor(x0, y0, x1 - x0, y1 - y0);
+            glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
+          };
+          if (reach == ShadowReach::Box) drawIn(box[0], box[1], box[2], box[3]);
+          setUp(*plain, false);
+          glBindVertexArray(bbVao_);
+          if (reach == ShadowReach::Box) {
+            drawIn(vx, vy, vx + vw, box[1]);            // below
+            drawIn(vx, box[3], vx + vw, vy + vh);       // above
+            drawIn(vx, box[1], box[0], box[3]);         // left
+            drawIn(box[2], box[1], vx + vw, box[3]);    // right
+          } else {
+            drawIn(vx, vy, vx + vw, vy + vh);
+          }
+          glScissor(scissorWas[0], scissorWas[1], scissorWas[2], scissorWas[3]);
+          if (!scissorOn) glDisable(GL_SCISSOR_TEST);
           return;
         }
         drawMesh(mesh(mr->shape, mr->segments, mr->innerRadius));

@@ -132,6 +132,10 @@ class GlRenderer {
   std::vector<const LightInfo*> lightsReaching(const Frame& f, const Vector3& worldPos) const;
   // The uniforms of RING_SHADOW_FRAG for `s`, its map on texture unit 2.
   void setRingShadow(GlProgram& p, const Frame& f, const ShadowCast& s);
+  // Where on the screen a ring's shadow may darken its sphere: nowhere, in
+  // `box` (framebuffer pixels x0, y0, x1, y1, ends excluded), or anywhere.
+  enum class ShadowReach { Nowhere, Box, Everywhere };
+  ShadowReach ringShadowReach(const Frame& f, const ShadowCast& s, int box[4]) const;
   // Lights of `f` limited to `only` (all of them when `only` is empty).
   Frame lightsOf(const Frame& f, const std::vector<Light*>& only) const;
   // The near half of a unit sphere (outward faces), as shells around a body draw.
