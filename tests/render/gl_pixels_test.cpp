@@ -744,6 +744,20 @@ TEST_F(GlPixels, RingShowsTheBandOfEachRadiusAndNothingBesideIt) {
   }
   EXPECT_GT(checked, 300);
   std::remove(file.c_str());
+  // A strip the program draws itself shows as it is now, each time it is
+  // replaced.
+  const Vector3 mid = cam->worldToScreenPoint(ringNode->localToWorldMatrix() * Vector4(0, 0, -2.1f, 1));
+  ring->texture = GeneratedImages::textureName("ring-test");
+  for (const Rgb want : {Rgb{255, 0, 0}, Rgb{0, 0, 255}}) {
+    std::vector<unsigned char> plain(16 * 2 * 4, 255);
+    for (size_t i = 0; i < plain.size(); i += 4) plain[i] = static_cast<unsigned char>(want.r), plain[i + 1] = 0, plain[i + 2] = static_cast<unsigned char>(want.b);
+    GeneratedImages::set("ring-test", 16, 2, plain);
+    frames(1);
+    const Rgb c = at(mid);
+    EXPECT_GT(want.r ? c.r : c.b, 50);
+    EXPECT_LT(want.r ? c.b : c.r, 5);
+  }
+  GeneratedImages::clear();
 }
 
 // The planet's shadow on its ring is looked for only on the part of the ring

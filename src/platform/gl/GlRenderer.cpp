@@ -68,7 +68,7 @@ GlRenderer::~GlRenderer() {
   };
   for (auto& [k, m] : skyBandMeshes_) drop(m);
   for (auto& [k, m] : ringBandMeshes_) drop(m);
-  for (auto& [k, t] : ringStrips_) glDeleteTextures(1, &t);
+  for (auto& [k, t] : ringStrips_) glDeleteTextures(1, &t.id);
   for (auto& [k, s] : skyStars_) {
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
@@ -641,15 +641,23 @@ GlRenderer::GpuMesh& GlRenderer::ringBandMesh(float inner, int segments) {
 }
 
 GLuint GlRenderer::ringStrip(const std::string& path) {
-  auto it = ringStrips_.find(path);
-  if (it != ringStrips_.end()) return it->second;
   const GLuint strip = textures_.get(path);
+  const uint64_t version = textures_.version(path);
+  RingStrip& kept = ringStrips_[path];
+  if (kept.id && kept.source == strip && kept.version == version) return kept.id;
+  if (kept.id) glDeleteTextures(1, &kept.id);
+  kept = {0, strip, version};
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, strip);
-  GLint w = 1, h = 1, maxLevel = 1000;
+  GLint w = 1, h = 1, maxLevel = 1000, minFilter = GL_LINEAR, magFilter = GL_LINEAR, wrap = GL_REPEAT;
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &w);
   glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &h);
   glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, &maxLevel);
+  // Sampled as the strip is: its filters and wrap, its mip chain if it has one.
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &minFilter);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &magFilter);
+  glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &wrap);
+  if (minFilter == GL_NEAREST || minFilter == GL_LINEAR) maxLevel = 0;
   GLuint id = 0;
   glGenTextures(1, &id);
   glBindTexture(GL_TEXTURE_1D, id);
@@ -679,11 +687,12 @@ GLuint GlRenderer::ringStrip(const std::string& path) {
     if (lw == 1) break;
   }
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAX_LEVEL, levels - 1);
-  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, minFilter);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, magFilter);
+  glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, wrap);
   glBindTexture(GL_TEXTURE_2D, 0);
-  return ringStrips_.emplace(path, id).first->second;
+  kept.id = id;
+  return id;
 }
 
 std::vector<bool> GlRenderer::bandInPlanetShadow(const Ring& rg, float inner, const Frame& f, const Vector3& centre,

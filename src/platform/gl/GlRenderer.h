@@ -172,7 +172,12 @@ class GlRenderer {
   GlProgram skyBaked_, skyBake_, skyBandBaked_, skyStarBake_, skyStarsProgram_;
   std::map<int, GpuMesh> skyBandMeshes_;
   std::map<std::pair<int, int>, GpuMesh> ringBandMeshes_;
-  std::map<std::string, GLuint> ringStrips_;  // by thousandths of the inner edge, segments
+  struct RingStrip {
+    GLuint id = 0;
+    GLuint source = 0;      // the strip's 2D texture it was made from
+    uint64_t version = 0;   // of a generated strip
+  };
+  std::map<std::string, RingStrip> ringStrips_;  // by thousandths of the inner edge, segments
   std::map<float, SkyStars> skyStars_;
   float maxPointSize_ = 1;
   GlModels models_;

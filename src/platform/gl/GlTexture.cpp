@@ -32,6 +32,11 @@ bool GlTextureCache::loaded(const std::string& path) const {
   return it != textures_.end() && it->second.id != 0;
 }
 
+uint64_t GlTextureCache::version(const std::string& path) const {
+  auto it = textures_.find(path);
+  return it != textures_.end() ? it->second.version : 0;
+}
+
 GLuint GlTextureCache::generated(const std::string& path) {
   const GeneratedImages::Picture* pic = GeneratedImages::find(path);
   if (!pic) return white();

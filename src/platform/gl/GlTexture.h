@@ -29,6 +29,9 @@ class GlTextureCache {
   GLuint getForSphere(const std::string& path, float radiusPixels);
   // Whether `path` loaded (false also for empty or not yet requested paths).
   bool loaded(const std::string& path) const;
+  // The version of a generated picture as uploaded (0 for files): what was
+  // made from the texture is out of date when it changes.
+  uint64_t version(const std::string& path) const;
 
  private:
   GLuint generated(const std::string& path);
