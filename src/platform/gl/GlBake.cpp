@@ -6,6 +6,35 @@
 #include <cstring>
 #include <vector>
 
+GlOffscreenState::GlOffscreenState()
+    : scissor_(glIsEnabled(GL_SCISSOR_TEST)),
+      depth_(glIsEnabled(GL_DEPTH_TEST)),
+      blend_(glIsEnabled(GL_BLEND)),
+      cull_(glIsEnabled(GL_CULL_FACE)) {
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo_);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo_);
+  glGetIntegerv(GL_VIEWPORT, viewport_);
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &vao_);
+  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask_);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+}
+
+GlOffscreenState::~GlOffscreenState() {
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo_));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo_));
+  glBindVertexArray(static_cast<GLuint>(vao_));
+  glViewport(viewport_[0], viewport_[1], viewport_[2], viewport_[3]);
+  if (scissor_) glEnable(GL_SCISSOR_TEST);
+  if (depth_) glEnable(GL_DEPTH_TEST);
+  if (blend_) glEnable(GL_BLEND);
+  if (cull_) glEnable(GL_CULL_FACE);
+  glDepthMask(depthMask_);
+}
+
 namespace GlBake {
 namespace {
 bool& enabledFlag() {
@@ -43,25 +72,12 @@ namespace {
 // differs. Restores the framebuffer, viewport and the state it changes.
 bool drawInto(GLuint tex, const std::vector<GLenum>& layers, int size, GlProgram& program,
               const std::function<void()>& setUniforms, const std::function<void(int)>& perLayer) {
-  GLint prevFbo = 0, prevVp[4] = {}, prevVao = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
-  glGetIntegerv(GL_VIEWPORT, prevVp);
-  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &prevVao);
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST), depth = glIsEnabled(GL_DEPTH_TEST),
-                  blend = glIsEnabled(GL_BLEND), cull = glIsEnabled(GL_CULL_FACE);
-  GLboolean depthMask = GL_TRUE;
-  glGetBooleanv(GL_DEPTH_WRITEMASK, &depthMask);
-
+  const GlOffscreenState kept;
   GLuint fbo = 0, vao = 0;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
   glGenVertexArrays(1, &vao);
   glBindVertexArray(vao);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_DEPTH_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
   glViewport(0, 0, size, size);
   program.use();
   setUniforms();
@@ -73,17 +89,8 @@ bool drawInto(GLuint tex, const std::vector<GLenum>& layers, int size, GlProgram
     perLayer(static_cast<int>(i));
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
-
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
   glDeleteFramebuffers(1, &fbo);
-  glBindVertexArray(static_cast<GLuint>(prevVao));
   glDeleteVertexArrays(1, &vao);
-  glViewport(prevVp[0], prevVp[1], prevVp[2], prevVp[3]);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
-  if (depth) glEnable(GL_DEPTH_TEST);
-  if (blend) glEnable(GL_BLEND);
-  if (cull) glEnable(GL_CULL_FACE);
-  glDepthMask(depthMask);
   return ok;
 }
 }  // namespace

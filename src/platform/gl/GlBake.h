@@ -14,6 +14,22 @@
 
 #include "platform/gl/GlShaders.h"
 
+// Keeps the state an offscreen pass changes and gives it back when it goes:
+// the draw and read framebuffers, the viewport, the vertex array, and the
+// scissor and depth tests, blending, culling and depth writes, which it
+// turns off for the pass.
+class GlOffscreenState {
+ public:
+  GlOffscreenState();
+  ~GlOffscreenState();
+  GlOffscreenState(const GlOffscreenState&) = delete;
+  GlOffscreenState& operator=(const GlOffscreenState&) = delete;
+
+ private:
+  GLint drawFbo_ = 0, readFbo_ = 0, viewport_[4] = {}, vao_ = 0;
+  GLboolean scissor_, depth_, blend_, cull_, depthMask_ = GL_TRUE;
+};
+
 namespace GlBake {
 // Whether surfaces and skies are baked (default: yes, unless COSMO_BAKE=0):
 // off, they are computed per pixel as before, to compare the two.

@@ -33,7 +33,8 @@ using GlShaderChunks::kMeshVertex;
 // thousands of small ones, which cost the software rasteriser more than
 // their pixels).
 const char* kPlanetFragment = GLSL_HEADER LIGHTS_FRAG FX_NOISE
-    "#ifdef RING_SHADOW\n" RING_SHADOW_FRAG "#endif\n" R"(
+    "#ifdef RING_SHADOW\n" RING_SHADOW_FRAG "#endif\n"
+    "#ifdef IMPOSTOR\n" SPHERE_UV_FRAG "#endif\n" R"(
 #ifdef IMPOSTOR
 in vec3 vRay;
 uniform vec3 uCentre;   // view space
@@ -185,17 +186,7 @@ void main() {
   vec3 n = normalize(pos - uCentre);
   vec3 p = normalize(uToLocal * n);
 #ifdef HAS_MAP
-  // The sphere mesh's map coordinates: u the longitude from +x towards +z, v
-  // from the south pole. u jumps by 1 at the seam, where the pixels would
-  // read the coarsest mip level: there the same longitude counted from the
-  // opposite meridian, which the map's wrap reads alike, is taken instead.
-  // (Gradients given by hand would cost a level of detail per pixel.)
-  const float kPi = 3.14159265;
-  float u = atan(p.z, p.x) / (2.0 * kPi);
-  float uSeam = fract(u), uOpposite = fract(u + 0.5) - 0.5;
-  // A neighbour across the seam differs by nearly 1 (and nowhere else by half).
-  vec2 uv = vec2(fwidth(uSeam) < 0.5 ? uSeam : uOpposite, asin(clamp(p.y, -1.0, 1.0)) / kPi + 0.5);
-  vec3 albedo = texture(uTex, uv).rgb;
+  vec3 albedo = texture(uTex, sphereUv(p)).rgb;
 #endif
 #ifdef BAKED
   vec4 baked = texture(uSurface, p);

@@ -20,6 +20,28 @@
 namespace {
 float maxAbs(const Vector3& v) { return std::max({std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)}); }
 
+// Two unit directions that span the plane across unit direction `w`.
+void planeAcross(const glm::dvec3& w, glm::dvec3& u, glm::dvec3& v) {
+  u = glm::normalize(glm::cross(w, std::fabs(w.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
+  v = glm::cross(w, u);
+}
+
+// How near the outline of the quad `k` (a convex one, either winding) comes to
+// the origin: 0 when the origin lies inside it.
+double quadDistanceFromOrigin(const glm::dvec2 (&k)[4]) {
+  double nearest = 1e300;
+  bool left = true, right = true;  // the origin on one side of every edge: inside
+  for (int m = 0; m < 4; ++m) {
+    const glm::dvec2 a = k[m], e = k[(m + 1) % 4] - a;
+    const double len2 = glm::dot(e, e);
+    const double t = len2 > 0.0 ? std::clamp(-glm::dot(a, e) / len2, 0.0, 1.0) : 0.0;
+    nearest = std::min(nearest, glm::length(a + e * t));
+    const double side = e.x * -a.y - e.y * -a.x;
+    left = left && side >= 0.0;
+    right = right && side <= 0.0;
+  }
+  return left || right ? 0.0 : nearest;
+}
 
 void setMat4(GLint loc, const Matrix4& m) { glUniformMatrix4fv(loc, 1, GL_FALSE, glm::value_ptr(m)); }
 void setColor(GLint loc, const Color& c) { glUniform4f(loc, c.r, c.g, c.b, c.a); }
@@ -284,8 +306,8 @@ GlRenderer::ShadowReach GlRenderer::ringShadowReach(const Frame& f, const Shadow
   const glm::dvec3 l = (light - centre) / lightDistance;
   const double ln = glm::dot(l, nrm);
   if (std::fabs(ln) < 1e-6) return ShadowReach::Nowhere;  // the light along the plane: the program finds none
-  const glm::dvec3 u = glm::normalize(glm::cross(l, std::fabs(l.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
-  const glm::dvec3 v = glm::cross(l, u);
+  glm::dvec3 u, v;
+  planeAcross(l, u, v);
   // The light's direction changes over the sphere by up to its radius over
   // the light's distance; the band's soft edge is 0.004 radii wide plus a
   // pixel (added on the screen below).
@@ -299,8 +321,8 @@ GlRenderer::ShadowReach GlRenderer::ringShadowReach(const Frame& f, const Shadow
     return p + l * t;
   };
   // In the plane's own coordinates.
-  const glm::dvec3 e1 = glm::normalize(glm::cross(nrm, std::fabs(nrm.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
-  const glm::dvec3 e2 = glm::cross(nrm, e1);
+  glm::dvec3 e1, e2;
+  planeAcross(nrm, e1, e2);
   constexpr int kCells = 48;
   const double step = 2.0 * radius / kCells;
   double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
@@ -326,19 +348,7 @@ GlRenderer::ShadowReach GlRenderer::ringShadowReach(const Frame& f, const Shadow
       if (tMax - hMin <= -slack) continue;  // the plane behind every point of the cell
       if (rMax < inner - slack) continue;   // all within the ring's inner edge
       // The nearest point of the crossings' outline to the ring's centre.
-      double rMin = 1e300;
-      bool left = true, right = true;
-      for (int m = 0; m < 4; ++m) {
-        const glm::dvec2 a = k[m], e = k[(m + 1) % 4] - a;
-        const double len2 = glm::dot(e, e);
-        const double t = len2 > 0.0 ? std::clamp(-glm::dot(a, e) / len2, 0.0, 1.0) : 0.0;
-        rMin = std::min(rMin, glm::length(a + e * t));
-        const double side = e.x * -a.y - e.y * -a.x;
-        left = left && side >= 0.0;
-        right = right && side <= 0.0;
-      }
-      if (left || right) rMin = 0.0;
-      if (rMin > outer + slack) continue;   // all beyond its outer edge
+      if (quadDistanceFromOrigin(k) > outer + slack) continue;  // all beyond its outer edge
       // The cell's piece of the sphere lies in this box; its corners on the screen.
       for (int m = 0; m < 8; ++m) {
         const double a = m & 1 ? a1 : a0, b = m & 2 ? b1 : b0, h = m & 4 ? hMax : hMin;
@@ -384,8 +394,8 @@ bool GlRenderer::shellQuad(const Frame& f, const Vector3& centerWorld, float rad
   if (!(d > r * 1.01)) return false;  // near or inside: the mesh's clipping is needed
   const double half = r * d / std::sqrt(d * d - r * r) * 1.02;
   const glm::dvec3 w = c / d;
-  const glm::dvec3 u = glm::normalize(glm::cross(w, std::fabs(w.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
-  const glm::dvec3 v = glm::cross(w, u);
+  glm::dvec3 u, v;
+  planeAcross(w, u, v);
   // An octagon rather than a square: every pixel of it runs the sphere's
   // program, and it has 5 % more of them than the disc where a square has 27 %.
   const double corner = half / std::cos(glm::pi<double>() / 8.0);
@@ -711,8 +721,8 @@ std::vector<bool> GlRenderer::bandInPlanetShadow(const Ring& rg, float inner, co
   const glm::dvec3 d = toLight / lightDistance;
   const glm::dmat4 m(rg.node()->localToWorldMatrix());
   const glm::dvec3 ex(m * glm::dvec4(1, 0, 0, 0)), ez(m * glm::dvec4(0, 0, 1, 0));
-  const glm::dvec3 u = glm::normalize(glm::cross(d, std::fabs(d.y) < 0.9 ? glm::dvec3(0, 1, 0) : glm::dvec3(1, 0, 0)));
-  const glm::dvec3 v = glm::cross(d, u);
+  glm::dvec3 u, v;
+  planeAcross(d, u, v);
   const double outer = rg.outerRadius * glm::length(ex) / std::cos(glm::pi<double>() / kRingBandSides);
   // The light's direction changes across the ring by up to its size over the
   // light's distance; the shader's soft edge ends at the radius itself.
@@ -734,17 +744,7 @@ std::vector<bool> GlRenderer::bandInPlanetShadow(const Ring& rg, float inner, co
     }
     if (!behind) continue;
     // The quad's outline seen along the light against the planet's disc.
-    bool near = false, left = true, right = true;  // the centre on one side of every edge: inside
-    for (int j = 0; j < 4; ++j) {
-      const glm::dvec2 a = q[j], e = q[(j + 1) % 4] - a;
-      const double len2 = glm::dot(e, e);
-      const double t = len2 > 0.0 ? std::clamp(-glm::dot(a, e) / len2, 0.0, 1.0) : 0.0;
-      near = near || glm::length(a + e * t) <= reach;
-      const double side = e.x * -a.y - e.y * -a.x;
-      left = left && side >= 0.0;
-      right = right && side <= 0.0;
-    }
-    out[static_cast<size_t>(i)] = near || left || right;
+    out[static_cast<size_t>(i)] = quadDistanceFromOrigin(q) <= reach;
   }
   return out;
 }
@@ -763,37 +763,31 @@ const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
     static double minSq(int a) { return a >= 0 ? double(a) * a : a + 1 <= 0 ? double(a + 1) * (a + 1) : 0.0; }
     static double maxSq(int a) { return std::max(double(a) * a, double(a + 1) * (a + 1)); }
     double lo = 0, hi = 0;
-    // The next column (x, y) the shell crosses, with its range of z; false
-    // after the last.
+    int colX = 0, colY = 0;  // the column being walked, z up to z1
+    // The next column the shell crosses, with its range of z; false after
+    // the last.
     bool nextColumn() {
       for (; x <= kStarCells; ++x, y = -kStarCells - 1) {
         for (; y <= kStarCells; ++y) {
           lo = minSq(x) + minSq(y);
           hi = maxSq(x) + maxSq(y);
           if (lo > rOut * rOut) continue;
+          colX = x;
+          colY = y++;  // the walk resumes after this column
           z = std::max(0, static_cast<int>(std::sqrt(std::max(0.0, rIn * rIn - hi))) - 1);
           z1 = static_cast<int>(std::sqrt(rOut * rOut - lo)) + 1;
-          ++y;  // resume after this column
           return true;
         }
       }
       return false;
     }
-    bool columnDone = true;
-    int colX = 0, colY = 0;
     // Up to `room` cells (two at a time: a cell and its mirror below) into
     // `out` as x, y, z triples; returns how many.
     size_t fill(float* out, size_t room) {
       size_t n = 0;
       while (n + 2 <= room) {
-        if (columnDone) {
-          if (!nextColumn()) break;
-          colX = x;
-          colY = y - 1;
-          columnDone = false;
-        }
         if (z > z1) {
-          columnDone = true;
+          if (!nextColumn()) break;
           continue;
         }
         const int cz = z++;
@@ -810,69 +804,60 @@ const GlRenderer::SkyStars& GlRenderer::skyStars(float seed) {
   // Their hashes and star centres come from the same program text the sky
   // uses per pixel, evaluated by the same GL, so the stars are the same;
   // a few rows at a time keep the buffers small.
-  GLint prevFbo = 0, prevVp[4] = {}, prevVao = 0;
-  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &prevFbo);
-  glGetIntegerv(GL_VIEWPORT, prevVp);
-  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &prevVao);
-  const GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST), blend = glIsEnabled(GL_BLEND), depth = glIsEnabled(GL_DEPTH_TEST);
-  glDisable(GL_SCISSOR_TEST);
-  glDisable(GL_BLEND);
-  glDisable(GL_DEPTH_TEST);
-  constexpr int kWidth = 1024, kRows = 128;
-  GLuint cellTex = 0, outTex = 0, fbo = 0, vao = 0;
-  glGenTextures(1, &cellTex);
-  glGenTextures(1, &outTex);
-  glGenFramebuffers(1, &fbo);
-  glGenVertexArrays(1, &vao);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, outTex);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kWidth, kRows, 0, GL_RGBA, GL_FLOAT, nullptr);
-  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outTex, 0);
-  bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && skyStarBake_.id() != 0;
-  glBindTexture(GL_TEXTURE_2D, cellTex);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-  glBindVertexArray(vao);
-  skyStarBake_.use();
-  glUniform1f(skyStarBake_.loc("uSeed"), seed);
-  glUniform1i(skyStarBake_.loc("uCells"), 0);
   std::vector<float> stars;  // centre x, y, z, hash, cell x, y, z
-  std::vector<float> chunk(static_cast<size_t>(kWidth) * kRows * 3), result(static_cast<size_t>(kWidth) * kRows * 4);
-  CellWalk walk;
-  while (ok) {
-    std::fill(chunk.begin(), chunk.end(), 0.0f);
-    const size_t n = walk.fill(chunk.data(), size_t(kWidth) * kRows);
-    if (n == 0) break;
-    const int rows = static_cast<int>((n + kWidth - 1) / kWidth);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32F, kWidth, rows, 0, GL_RGB, GL_FLOAT, chunk.data());
-    glViewport(0, 0, kWidth, rows);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glReadPixels(0, 0, kWidth, rows, GL_RGBA, GL_FLOAT, result.data());
-    for (size_t i = 0; i < n; ++i) {
-      const float* r = &result[i * 4];
-      if (!(r[0] > 0.985f)) continue;
-      // Seen only where the sphere passes within 0.35 cells of the centre.
-      const double off = std::sqrt(double(r[1]) * r[1] + double(r[2]) * r[2] + double(r[3]) * r[3]) - kStarCells;
-      if (std::fabs(off) >= 0.36) continue;
-      const float* c = &chunk[i * 3];
-      stars.insert(stars.end(), {r[1], r[2], r[3], r[0], c[0], c[1], c[2]});
+  bool ok = false;
+  {
+    const GlOffscreenState kept;
+    constexpr int kWidth = 1024, kRows = 128;
+    GLuint cellTex = 0, outTex = 0, fbo = 0, vao = 0;
+    glGenTextures(1, &cellTex);
+    glGenTextures(1, &outTex);
+    glGenFramebuffers(1, &fbo);
+    glGenVertexArrays(1, &vao);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, outTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA32F, kWidth, kRows, 0, GL_RGBA, GL_FLOAT, nullptr);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, outTex, 0);
+    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE && skyStarBake_.id() != 0;
+    glBindTexture(GL_TEXTURE_2D, cellTex);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glBindVertexArray(vao);
+    skyStarBake_.use();
+    glUniform1f(skyStarBake_.loc("uSeed"), seed);
+    glUniform1i(skyStarBake_.loc("uCells"), 0);
+    std::vector<float> chunk(static_cast<size_t>(kWidth) * kRows * 3), result(static_cast<size_t>(kWidth) * kRows * 4);
+    CellWalk walk;
+    while (ok) {
+      std::fill(chunk.begin(), chunk.end(), 0.0f);
+      const size_t n = walk.fill(chunk.data(), size_t(kWidth) * kRows);
+      if (n == 0) break;
+      const int rows = static_cast<int>((n + kWidth - 1) / kWidth);
+      glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB32F, kWidth, rows, 0, GL_RGB, GL_FLOAT, chunk.data());
+      glViewport(0, 0, kWidth, rows);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glReadPixels(0, 0, kWidth, rows, GL_RGBA, GL_FLOAT, result.data());
+      for (size_t i = 0; i < n; ++i) {
+        const float* r = &result[i * 4];
+        if (!(r[0] > 0.985f)) continue;
+        // Seen only where the sphere passes within 0.35 cells of the centre.
+        const double off = std::sqrt(double(r[1]) * r[1] + double(r[2]) * r[2] + double(r[3]) * r[3]) - kStarCells;
+        if (std::fabs(off) >= 0.36) continue;
+        const float* c = &chunk[i * 3];
+        stars.insert(stars.end(), {r[1], r[2], r[3], r[0], c[0], c[1], c[2]});
+      }
     }
+    ok = ok && glGetError() == GL_NO_ERROR;
+    glDeleteFramebuffers(1, &fbo);
+    glDeleteTextures(1, &cellTex);
+    glDeleteTextures(1, &outTex);
+    glDeleteVertexArrays(1, &vao);
   }
-  ok = ok && glGetError() == GL_NO_ERROR;
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(prevFbo));
-  glDeleteFramebuffers(1, &fbo);
-  glDeleteTextures(1, &cellTex);
-  glDeleteTextures(1, &outTex);
-  glBindVertexArray(static_cast<GLuint>(prevVao));
-  glDeleteVertexArrays(1, &vao);
-  glViewport(prevVp[0], prevVp[1], prevVp[2], prevVp[3]);
-  if (scissor) glEnable(GL_SCISSOR_TEST);
-  if (blend) glEnable(GL_BLEND);
-  if (depth) glEnable(GL_DEPTH_TEST);
   if (!ok) return out;
 
+  GLint prevVao = 0;
+  glGetIntegerv(GL_VERTEX_ARRAY_BINDING, &prevVao);
   glGenVertexArrays(1, &out.vao);
   glGenBuffers(1, &out.vbo);
   glBindVertexArray(out.vao);

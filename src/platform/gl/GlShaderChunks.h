@@ -83,6 +83,22 @@
   "  return uRingOpacity * band * ringDensity(r) * share;\n"                                      \
   "}\n"
 
+// Map coordinates of direction `p` in a sphere's own space, as the sphere
+// mesh lays its map: u the longitude from +x towards +z, v from the south
+// pole. u jumps by 1 at the seam, where the pixels would read the coarsest
+// mip level: there the same longitude counted from the opposite meridian,
+// which the map's wrap reads alike, is taken instead. (Gradients given by
+// hand would cost a level of detail per pixel.) For the programs that find
+// a sphere per pixel.
+#define SPHERE_UV_FRAG                                                                                 \
+  "vec2 sphereUv(vec3 p) {\n"                                                                          \
+  "  const float kPi = 3.14159265;\n"                                                                  \
+  "  float u = atan(p.z, p.x) / (2.0 * kPi);\n"                                                        \
+  "  float uSeam = fract(u), uOpposite = fract(u + 0.5) - 0.5;\n"                                      \
+  /* A neighbour across the seam differs by nearly 1 (and nowhere else by half). */                    \
+  "  return vec2(fwidth(uSeam) < 0.5 ? uSeam : uOpposite, asin(clamp(p.y, -1.0, 1.0)) / kPi + 0.5);\n" \
+  "}\n"
+
 namespace GlShaderChunks {
 // Mesh vertex stage: camera-relative model-view (computed in double on the
 // CPU), projection, and the value the fragment turns into a log depth.

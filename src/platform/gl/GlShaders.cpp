@@ -224,7 +224,7 @@ void main() {
 
 // Clouds: lit, alpha-blended; procedural bands of value noise without a texture
 // (HAS_TEX: the cover is the map's red channel).
-const char* kCloudsFragment = GLSL_HEADER LIGHTS_FRAG R"(
+const char* kCloudsFragment = GLSL_HEADER LIGHTS_FRAG "#ifdef IMPOSTOR\n" SPHERE_UV_FRAG "#endif\n" R"(
 uniform vec4 uColor;
 uniform sampler2D uTex;
 uniform float uGradLow;   // lighting-brightness gradient: black at uGradLow,
@@ -265,15 +265,7 @@ void main() {
   vec3 n = normalize(p - uCentre);
   vec3 local = uToLocal * n;
 #ifdef HAS_TEX
-  // The sphere mesh's map coordinates: u with the longitude from +x towards
-  // +z, v from the south pole. u jumps by 1 at the seam, its derivatives do not.
-  const float kPi = 3.14159265;
-  vec2 uv = vec2(atan(local.z, local.x) / (2.0 * kPi), asin(clamp(local.y, -1.0, 1.0)) / kPi + 0.5);
-  uv.x = fract(uv.x);
-  vec2 dx = dFdx(uv), dy = dFdy(uv);
-  dx.x -= floor(dx.x + 0.5);
-  dy.x -= floor(dy.x + 0.5);
-  float a = textureGrad(uTex, uv, dx, dy).r;
+  float a = texture(uTex, sphereUv(local)).r;
 #else
   float a = proceduralCover(local);
 #endif
