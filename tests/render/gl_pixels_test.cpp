@@ -120,6 +120,17 @@ class GlPixels : public ::testing::Test {
     mr->material.shader = shader;
     return n;
   }
+  // A sphere at the even scale `scale` is found per pixel through a quad;
+  // under a scale a hair uneven it is drawn as its mesh. The first frame is
+  // left in `quads`, the second in `px`, and the difference returned.
+  FrameDifference quadsAgainstMesh(Node* n, float scale, int count, std::vector<unsigned char>& quads) {
+    n->setLocalScale(Vector3(scale));
+    frames(count);
+    quads = px;
+    n->setLocalScale(Vector3(scale, scale, scale * 1.0001f));
+    frames(count);
+    return compareFrames(px, quads);
+  }
 
   GLBackend* gl = nullptr;
   std::vector<unsigned char> px;
@@ -368,12 +379,8 @@ TEST_F(GlPixels, ShellsFoundPerPixelMatchTheirMeshes) {
     atmosphere->setEnabled(c.atmosphere);
     clouds->setEnabled(c.clouds);
     clouds->texture = c.map;
-    shell->setLocalScale(Vector3(1));
-    frames(1);
-    const std::vector<unsigned char> quads = px;
-    shell->setLocalScale(Vector3(1, 1, 1.0001f));
-    frames(1);
-    const FrameDifference d = compareFrames(px, quads);
+    std::vector<unsigned char> quads;
+    const FrameDifference d = quadsAgainstMesh(shell, 1, 1, quads);
     const int over = d.pixelsOver8, shaded = pixelsBrighterThan(px, 30);
     const double pixels = static_cast<double>(px.size() / 4);
     EXPECT_GT(shaded, pixels / 20) << c.what << ": nothing drawn";
@@ -438,12 +445,8 @@ TEST_F(GlPixels, PlanetSurfacesFoundPerPixelMatchTheirMeshes) {
     shadow->setEnabled(c.ringShadow);
     ring->setEnabled(c.ringShadow);
     shadow->recompute();
-    planet->setLocalScale(Vector3(4));
-    frames(2);
-    const std::vector<unsigned char> quads = px;
-    planet->setLocalScale(Vector3(4, 4, 4.0004f));
-    frames(2);
-    const FrameDifference d = compareFrames(px, quads);
+    std::vector<unsigned char> quads;
+    const FrameDifference d = quadsAgainstMesh(planet, 4, 2, quads);
     const int over = d.pixelsOver8, shaded = pixelsBrighterThan(px, 30);
     const double pixels = static_cast<double>(px.size() / 4);
     EXPECT_GT(shaded, pixels / 40) << c.what << ": nothing drawn";
@@ -486,11 +489,8 @@ TEST_F(GlPixels, RingShadowOnAGlobeFoundPerPixelMatchesItsMesh) {
     frames(2);
     const std::vector<unsigned char> unshaded = px;
     shadow->setEnabled(true);
-    frames(2);
-    const std::vector<unsigned char> quads = px;
-    planet->setLocalScale(Vector3(4, 4, 4.0004f));
-    frames(2);
-    const FrameDifference d = compareFrames(px, quads);
+    std::vector<unsigned char> quads;
+    const FrameDifference d = quadsAgainstMesh(planet, 4, 2, quads);
     const double pixels = static_cast<double>(px.size() / 4);
     EXPECT_GT(compareFrames(quads, unshaded).pixelsOver8, pixels / 500) << "no shadow on the globe";
     EXPECT_LT(d.pixelsOver8, pixels / 300);
