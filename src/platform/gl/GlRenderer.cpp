@@ -1024,6 +1024,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
 
   std::vector<Deferred> later;
   std::vector<std::function<void()>> background, opaque;
+  // Whether every background is the procedural sky, whose programs leave
+  // the depth to the rasteriser (see below).
+  bool skyOnly = true;
   // Ring shadows in view: a planet globe that one falls on darkens itself in
   // its own program and takes it; the others are drawn as a shell over their
   // sphere. (A deque: the draws keep pointers to its elements.)
@@ -1175,6 +1178,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         drawMesh(mesh(mr->shape, mr->segments, mr->innerRadius));
       };
       if (m.shader == "background") {
+        skyOnly = skyOnly && m.texture.empty() && !m.params.empty();
         background.push_back(drawIt);
       } else if (!blended) {
         const bool closed = mr->shape == MeshShape::Sphere || mr->shape == MeshShape::Cylinder ||
@@ -1499,18 +1503,33 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
   });
 
   // The sky behind everything: blended over the clear colour, leaving the
-  // depth buffer to what comes after.
-  if (!background.empty()) {
+  // depth buffer to what comes after. Opaque bodies replace whatever lies
+  // under them, so the sky may as well come after them, only where they left
+  // the cleared depth: the rasteriser then skips its pixels behind a planet
+  // before shading them (a planet filling a quarter of the screen hides
+  // nearly half of the galactic band there). That needs the sky's programs
+  // not to write their own depth, as the procedural sky's do not; other
+  // backgrounds keep going first.
+  const auto drawBackground = [&](bool afterOpaque) {
+    if (background.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
+    if (afterOpaque) {
+      // At the far end of the depth range, where the buffer was cleared.
+      glDepthRange(1.0, 1.0);
+    } else {
+      glDisable(GL_DEPTH_TEST);
+    }
     for (auto& d : background) d();
+    glDepthRange(0.0, 1.0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
-  }
+  };
+  if (!skyOnly) drawBackground(false);
   for (auto& d : opaque) d();
+  if (skyOnly) drawBackground(true);
   if (!shells.empty()) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
