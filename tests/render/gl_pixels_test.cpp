@@ -434,6 +434,40 @@ TEST_F(GlPixels, ShellsFoundPerPixelMatchTheirMeshes) {
 // and the map read where the mesh's facets stand inside the sphere. The map's
 // seam faces the camera: read with the jump of its coordinate, a line of
 // pixels down the globe would take the map's coarsest level.
+// Seen from outside, the atmosphere's quad leaves out the middle of its disc,
+// where its glow rounds to nothing; the mesh draws every pixel. So the two
+// agree in the middle, dim or bright, and a bright glow still reaches it.
+TEST_F(GlPixels, AtmosphereLeavesOutOnlyTheMiddleItsGlowRoundsAway) {
+  Node* camNode = Engine::get().root()->addChild("Camera");
+  Camera* cam = camNode->addComponent<Camera>();
+  camNode->setPosition({0, 0, -9});
+  Node* sun = Engine::get().root()->addChild("Sun");
+  sun->setPosition({0, 0, -1e9f});  // behind the eye: the whole disc is lit
+  sun->addComponent<Light>()->range = 2e9f;
+  Node* shell = Engine::get().root()->addChild("shell");
+  shell->setLocalScale(4);
+  auto* atmosphere = shell->addComponent<Atmosphere>();
+  atmosphere->color = Color(0.35f, 0.6f, 1.0f, 1);
+  const Vector3 mid = cam->worldToScreenPoint({0, 0, 0});
+  const int cx = static_cast<int>(mid.x), cy = static_cast<int>(mid.y);
+  for (const float brightness : {1.0f, 3.0f, 400.0f}) {
+    atmosphere->brightness = brightness;
+    std::vector<unsigned char> quads;
+    quadsAgainstMesh(shell, 4, 1, quads);
+    int worst = 0, lit = 0;
+    for (int y = cy - 40; y <= cy + 40; ++y)
+      for (int x = cx - 40; x <= cx + 40; ++x) {
+        const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(gl->width()) + static_cast<size_t>(x)) * 4;
+        for (int k = 0; k < 3; ++k) worst = std::max(worst, std::abs(int(px[i + k]) - int(quads[i + k])));
+        lit += px[i + 2] > 0;
+      }
+    EXPECT_LE(worst, 2) << "brightness " << brightness;  // the mesh's normals are interpolated
+    if (brightness > 100) {
+      EXPECT_GT(lit, 1000) << "a bright glow reaches the middle";
+    }
+  }
+}
+
 TEST_F(GlPixels, PlanetSurfacesFoundPerPixelMatchTheirMeshes) {
   Node* camNode = Engine::get().root()->addChild("Camera");
   camNode->addComponent<Camera>();

@@ -386,7 +386,7 @@ void GlRenderer::drawOuterShell() {
   glFrontFace(GL_CCW);
 }
 
-bool GlRenderer::shellQuad(const Frame& f, const Vector3& centerWorld, float radius) {
+bool GlRenderer::shellQuad(const Frame& f, const Vector3& centerWorld, float radius, double hole) {
   // Square around the sphere's outline, in the plane through its centre
   // facing the eye: the outline there is a circle of R d / sqrt(d^2 - R^2).
   const glm::dvec3 c(f.view * glm::dvec4(glm::dvec3(centerWorld), 1.0));
@@ -406,8 +406,26 @@ bool GlRenderer::shellQuad(const Frame& f, const Vector3& centerWorld, float rad
     if (k[i].z <= f.cam->nearClip) return false;
   }
   std::vector<BbVertex> bb;
-  for (int i = 1; i + 1 < 8; ++i)
-    for (int j : {0, i, i + 1}) bb.push_back({Vector3(k[j]), Vector2(0), Color(1, 1, 1, 1), Vector2(0)});
+  const auto put = [&bb](const glm::dvec3& p) { bb.push_back({Vector3(p), Vector2(0), Color(1, 1, 1, 1), Vector2(0)}); };
+  // The rays within the hole's cone meet the plane within h R d / sqrt(d^2 - h^2 R^2)
+  // of the centre: an octagon with its corners on that circle lies inside it.
+  const double h = std::clamp(hole, 0.0, 0.95) * r;
+  if (h > 0.0) {
+    const double inner = h * d / std::sqrt(d * d - h * h);
+    glm::dvec3 q[8];
+    for (int i = 0; i < 8; ++i) {
+      const double a = (i + 0.5) * glm::pi<double>() / 4.0;
+      q[i] = c + (u * std::cos(a) + v * std::sin(a)) * inner;
+    }
+    for (int i = 0; i < 8; ++i) {
+      const int j = (i + 1) % 8;
+      for (const glm::dvec3* p : {&k[i], &k[j], &q[j], &k[i], &q[j], &q[i]}) put(*p);
+    }
+  } else {
+    for (int i = 1; i + 1 < 8; ++i)
+      for (int j : {0, i, i + 1}) put(k[j]);
+  }
+  shellQuadVertices_ = static_cast<int>(bb.size());
   glBindVertexArray(bbVao_);
   glBindBuffer(GL_ARRAY_BUFFER, bbVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bb.size() * sizeof(BbVertex)), bb.data(), GL_STREAM_DRAW);
@@ -1300,7 +1318,21 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const float rad = (1 + at->height) * maxAbs(n->lossyScale());
       if (!cam.sphereInView(pos, rad)) return;
       defer(pos, [this, &f, at, n, pos, rad, meshUniforms] {
-        const bool quad = roundScale(*n) && shellQuad(f, pos, rad);
+        // Towards the middle of the disc the glow, (1 - |n.v|)^2.5 times the
+        // colour, the brightness and at most 1.5 of light, stays below the
+        // half level an 8-bit frame rounds away: those pixels add nothing.
+        // |n.v| = sqrt(1 - s^2) where s is the sine of the ray's angle from the
+        // centre over that of the outline, so rays within s0 are left out.
+        const float peak = std::max({std::fabs(at->color.r), std::fabs(at->color.g), std::fabs(at->color.b)}) *
+                           std::fabs(at->brightness) * 1.5f;
+        double hole = 0.0;
+        if (peak > 0.0f) {
+          const double t0 = std::pow(0.4 / 255.0 / peak, 0.4);
+          // Against the program's sphere, met halfway into the mesh's facets
+          // (see shellQuadUniforms), a hair smaller than `rad`.
+          if (t0 < 1.0) hole = std::sqrt(1.0 - (1.0 - t0) * (1.0 - t0)) * 0.5 * (1.0 + std::cos(glm::pi<double>() / 64.0));
+        }
+        const bool quad = roundScale(*n) && shellQuad(f, pos, rad, hole);
         GlProgram& p = quad ? atmosphereQuad_ : atmosphere_;
         p.use();
         const Matrix4 model = n->localToWorldMatrix() * glm::scale(Matrix4(1.0f), Vector3(2 * (1 + at->height)));
@@ -1322,7 +1354,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glBlendFunc(GL_ONE, GL_ONE);
         if (quad) {
           glBindVertexArray(bbVao_);
-          glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
+          glDrawArrays(GL_TRIANGLES, 0, shellQuadVertices_);
         } else {
           drawOuterShell();
         }

@@ -143,8 +143,12 @@ class GlRenderer {
   // Uploads a quad (view space, into the billboard buffer) around the outline
   // of a sphere, for the shells that find their sphere per pixel; false when
   // the eye is too near it for that.
-  bool shellQuad(const Frame& f, const Vector3& centerWorld, float radius);
+  // `hole`: rays closer to the centre than this sine of the sphere's angular
+  // radius are left out (the quad becomes a ring; 0: none). The vertex count
+  // is left in shellQuadVertices_.
+  bool shellQuad(const Frame& f, const Vector3& centerWorld, float radius, double hole = 0.0);
   static constexpr int kShellQuadVertices = 18;  // an octagon as a fan
+  int shellQuadVertices_ = kShellQuadVertices;
   // Their sphere (centre, radius, the directions of the shell's own space).
   // `segments`: the mesh's around the equator, whose outline the sphere keeps.
   void shellQuadUniforms(GlProgram& p, const Frame& f, const Matrix4& model, const Vector3& centerWorld, float radius,
