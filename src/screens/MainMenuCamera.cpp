@@ -1,6 +1,8 @@
 #include "screens/MainMenuCamera.h"
 
+#include "platform/core/Backend.h"
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/FieldReader.h"
 #include "platform/core/Node.h"
 #include "platform/render/Render.h"
@@ -36,11 +38,36 @@ void MainMenuCamera::LoadRandomObject() {
   if (parentStar) parentStar->setActive(true);
 }
 
-void MainMenuCamera::ClearObject() {
+void MainMenuCamera::destroyInstance() {
+  if (!targetObject) return;
+  // Freed now rather than when the cache needs room: the next screen's
+  // first frame would otherwise hold both.
+  Engine::get().backend().release(*targetObject);
   CloseUpView::clear(targetObject);
   targetSurface = nullptr;
+}
+
+void MainMenuCamera::ClearObject() {
+  destroyInstance();
   shownObject = nullptr;
+  hiddenObject_ = nullptr;
   if (targetObject) targetObject->rotate(Vector3(0, -200.0f, 0));
+}
+
+void MainMenuCamera::HideObject() {
+  if (!shownObject) return;
+  hiddenObject_ = shownObject;
+  destroyInstance();
+  shownObject = nullptr;
+}
+
+void MainMenuCamera::ShowObjectAgain() {
+  SpaceObject* body = hiddenObject_;
+  hiddenObject_ = nullptr;
+  if (!body || shownObject || !targetObject) return;
+  shownObject = body;
+  targetSurface =
+      CloseUpView::place(body->getSurfaceInstance(), targetObject, node()->layer, body, parentStar);
 }
 
 void MainMenuCamera::read(FieldReader& r) {

@@ -30,4 +30,14 @@ class MainMenuCamera : public ComponentOf<MainMenuCamera> {
 
   void LoadRandomObject();
   void ClearObject();
+  // Leaving the menu for the universe: the body's copy goes with what was
+  // made to draw it (a baked surface, its maps), so the universe's first
+  // frames do not carry the menu's as well. The menu shows the same body
+  // again when it comes back (ShowObjectAgain).
+  void HideObject();
+  void ShowObjectAgain();
+
+ private:
+  void destroyInstance();
+  SpaceObject* hiddenObject_ = nullptr;
 };

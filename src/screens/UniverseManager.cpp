@@ -210,6 +210,7 @@ void UniverseManager::ExitObjectInfoScreen() {
 }
 
 void UniverseManager::EnterMainMenuScreen() {
+  if (MainMenuCamera::instance) MainMenuCamera::instance->ShowObjectAgain();
   setCameraActive(Universe::mainCamera, false);
   setCameraActive(Universe::mainMenuCamera, true);
   node()->setActive(false);
@@ -217,6 +218,7 @@ void UniverseManager::EnterMainMenuScreen() {
 }
 
 void UniverseManager::ExitMainMenuScreen() {
+  if (MainMenuCamera::instance) MainMenuCamera::instance->HideObject();
   Globals.mainScreenView = true;
   setCameraActive(Universe::mainMenuCamera, false);
   setCameraActive(Universe::mainCamera, true);

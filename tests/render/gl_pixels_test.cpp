@@ -1029,6 +1029,62 @@ TEST_F(GlPixels, SmallPlanetsReadTheSameTexelsFromTheirCutMap) {
   std::remove(file.c_str());
 }
 
+// A screen's close-up body that goes takes what was made to draw it: its
+// baked surface and the maps no other mesh reads, while a map that a body
+// staying in the scene reads is kept and still drawn.
+TEST_F(GlPixels, ReleasedBodiesFreeTheirBakesAndTheirOwnMaps) {
+  const std::string own = testing::TempDir() + "cosmo_texture_own_" + std::to_string(getpid()) + ".png";
+  const std::string shared = testing::TempDir() + "cosmo_texture_shared_" + std::to_string(getpid()) + ".png";
+  std::vector<unsigned char> red, green;
+  for (int i = 0; i < 16; ++i) {
+    red.insert(red.end(), {255, 0, 0, 255});
+    green.insert(green.end(), {0, 255, 0, 255});
+  }
+  ASSERT_TRUE(writePng(own, 4, 4, red));
+  ASSERT_TRUE(writePng(shared, 4, 4, green));
+  Engine& e = Engine::get();
+  Camera* cam = e.root()->addChild("Camera")->addComponent<Camera>();
+  cam->node()->setPosition({0, 0, -10});
+  Node* sun = e.root()->addChild("Sun");
+  sun->setPosition({0, 0, -1e9f});
+  sun->addComponent<Light>()->range = 2e9f;
+  auto planet = [&](Node* parent, const char* name, float x, const std::vector<float>& params,
+                    const std::string& map) {
+    Node* n = ball(name, {x, 0, 0}, 2.5f, Color(0.6f, 0.5f, 0.4f, 1), "planet");
+    if (parent != e.root()) n->setParent(parent);
+    Material& m = n->getComponent<MeshRenderer>()->material;
+    m.params = params;
+    m.texture = map;
+    return n;
+  };
+  Node* closeUp = e.root()->addChild("close-up");
+  planet(closeUp, "banded", -3.5f, {1, 5, 0.5f, 0, 0}, "");  // large enough to be baked
+  planet(closeUp, "own map", 0, {0, 2, 0.3f, 0, 1}, own);
+  planet(closeUp, "shared map", 3.5f, {0, 2, 0.3f, 0, 1}, shared);
+  Node* stays = planet(e.root(), "stays", 3.5f, {0, 2, 0.3f, 0, 1}, shared);
+  stays->setPosition({3.5f, 3, 0});
+  frames(2);
+  const GLBackend::CacheSizes before = gl->cacheSizes();
+  ASSERT_EQ(before.bakedMaps, 1u);
+  ASSERT_EQ(before.textures, 2u);
+
+  gl->release(*closeUp);
+  closeUp->destroy();
+  frames(2);
+  const GLBackend::CacheSizes after = gl->cacheSizes();
+  EXPECT_EQ(after.bakedMaps, 0u);
+  EXPECT_EQ(after.textures, 1u);  // the shared map
+  const Rgb c = at(cam->worldToScreenPoint({3.5f, 3, 0}));
+  EXPECT_GT(c.g, 2 * std::max(c.r, c.b) + 20) << c.r << " " << c.g << " " << c.b;
+
+  // Released and drawn again, a body is baked anew and looks as before.
+  planet(e.root(), "banded again", -3.5f, {1, 5, 0.5f, 0, 0}, "");
+  frames(2);
+  EXPECT_EQ(gl->cacheSizes().bakedMaps, 1u);
+  std::remove(own.c_str());
+  std::remove(shared.c_str());
+}
+
 // Interface pictures stand the right way up, from a file and drawn by the
 // program alike: a picture red above and blue below shows red at the top.
 TEST_F(GlPixels, InterfacePicturesAreUpright) {

@@ -39,8 +39,13 @@ TEST_F(ScreenTest, OpensOnTheMainMenuWithTheUniverseLoadedBehindIt) {
 
 TEST_F(ScreenTest, BackKeyReturnsToTheMenuAndFreezesTheUniverseAtTheSameDate) {
   startMainScene();
+  SpaceObject* menuBody = MainMenuCamera::instance->shownObject;
+  ASSERT_NE(menuBody, nullptr);
   click(find(kEnter));
   EXPECT_TRUE(Globals.mainScreenView);
+  // The menu's close-up copy is not kept while the universe is shown.
+  EXPECT_EQ(MainMenuCamera::instance->targetObject->childCount(), 0);
+  EXPECT_EQ(MainMenuCamera::instance->targetSurface, nullptr);
   EXPECT_TRUE(InterfaceManager::mainScreen->activeSelf());
   EXPECT_FALSE(InterfaceManager::mainMenuScreen->activeSelf());
   EXPECT_TRUE(Universe::observableUniverse->activeSelf());
@@ -61,6 +66,10 @@ TEST_F(ScreenTest, BackKeyReturnsToTheMenuAndFreezesTheUniverseAtTheSameDate) {
   EXPECT_FALSE(Universe::observableUniverse->activeSelf());
   EXPECT_FALSE(Globals.pressingButton);
   EXPECT_FALSE(Globals.movingSlider);
+  // Back on the menu, the same body as before.
+  EXPECT_EQ(MainMenuCamera::instance->shownObject, menuBody);
+  EXPECT_EQ(MainMenuCamera::instance->targetObject->childCount(), 1);
+  EXPECT_NE(MainMenuCamera::instance->targetSurface, nullptr);
 
   const DateTime frozen = Globals.date;
   const Vector3 earthAt = Universe::earth->node()->localPosition();

@@ -20,6 +20,11 @@ class Backend {
   // Returns when every frame drawn so far is finished (not only submitted),
   // so that a frame-rate measurement counts finished frames.
   virtual void finishFrames() {}
+  // The nodes under `subtree` are about to go (a screen's close-up body, say):
+  // what was made to draw them alone (baked surfaces, maps no other renderer
+  // reads) is freed now instead of lingering in the caches of a view that is
+  // gone. Anything still needed is made again when it is next drawn.
+  virtual void release(const Node& /*subtree*/) {}
 };
 
 class HeadlessBackend : public Backend {

@@ -788,6 +788,15 @@ void GLBackend::render(Engine& engine) {
   m.haveFrame = true;
 }
 
+GLBackend::CacheSizes GLBackend::cacheSizes() const {
+  return {impl_->renderer->bakedMaps(), impl_->renderer->textureCount()};
+}
+
+void GLBackend::release(const Node& subtree) {
+  impl_->makeCurrent();
+  impl_->renderer->release(subtree);
+}
+
 void GLBackend::finishFrames() {
   impl_->makeCurrent();
   impl_->waitForFrame();

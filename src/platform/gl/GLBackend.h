@@ -36,6 +36,7 @@ class GLBackend : public Backend {
   void render(Engine& engine) override;
   bool saveFrame(const std::string& path) override;
   void finishFrames() override;
+  void release(const Node& subtree) override;
 
   int width() const;
   int height() const;
@@ -43,6 +44,12 @@ class GLBackend : public Backend {
   bool readPixels(std::vector<unsigned char>& rgba) const;
   // Renderer and version strings of the GL context.
   std::string glInfo() const;
+  // How many baked maps and textures the renderer holds (to see what a
+  // release freed).
+  struct CacheSizes {
+    size_t bakedMaps = 0, textures = 0;
+  };
+  CacheSizes cacheSizes() const;
   // Compiles and links every shader program now; they are otherwise built
   // when first drawn with. False with the compiler's log of the first that
   // fails.

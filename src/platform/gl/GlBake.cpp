@@ -171,6 +171,15 @@ GLuint GlBakeCache::get(const std::vector<float>& key, int size, size_t bytesPer
   return tex;
 }
 
+bool GlBakeCache::drop(const std::vector<float>& key) {
+  auto it = maps_.find(key);
+  if (it == maps_.end()) return false;
+  glDeleteTextures(1, &it->second.tex);
+  used_ -= it->second.bytes;
+  maps_.erase(it);
+  return true;
+}
+
 void GlBakeCache::evict(const std::vector<float>& keep) {
   // Least recently used first; what this frame uses stays even over budget.
   while (used_ > budget_) {

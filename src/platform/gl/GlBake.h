@@ -62,6 +62,8 @@ class GlBakeCache {
   // The map for `key` of at least `size` texels (a smaller one is baked
   // again, larger), made with `bake` when missing; 0 when baking failed.
   GLuint get(const std::vector<float>& key, int size, size_t bytesPerTexel, const std::function<GLuint(int)>& bake);
+  // Deletes the map made for `key` (a body that is gone); false when none.
+  bool drop(const std::vector<float>& key);
   void nextFrame() { ++frame_; }
   size_t bytes() const { return used_; }
   size_t count() const { return maps_.size(); }

@@ -328,6 +328,12 @@ int GlEffects::styleOf(const Material& m) {
 
 bool GlEffects::hot(const Material& m) { return m.params.size() > 3 && m.params[3] > 900.0f; }
 
+int GlEffects::variantKey(int style, bool mapped, bool hot, Stage stage, bool ringShadow, bool impostor) {
+  return (((style * 4 + (mapped ? 2 : 0) + (hot ? 1 : 0)) * 3 + static_cast<int>(stage)) * 2 + (ringShadow ? 1 : 0)) *
+             2 +
+         (impostor ? 1 : 0);
+}
+
 GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow,
                              bool impostor) {
   // The software rasteriser runs every branch of a shader for every pixel, so
@@ -335,9 +341,7 @@ GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std:
   if (style == 4) mapped = hot = false;
   if (mapped) stage = Stage::Live;
   if (stage == Stage::Bake) ringShadow = impostor = false;
-  const int key =
-      (((style * 4 + (mapped ? 2 : 0) + (hot ? 1 : 0)) * 3 + static_cast<int>(stage)) * 2 + (ringShadow ? 1 : 0)) * 2 +
-      (impostor ? 1 : 0);
+  const int key = variantKey(style, mapped, hot, stage, ringShadow, impostor);
   auto it = planets_.find(key);
   if (it != planets_.end()) return it->second.get();
   std::string defines = "#define STYLE " + std::to_string(style) + "\n";
@@ -357,6 +361,24 @@ bool GlEffects::mapped(const Material& m, bool textureLoaded) {
   return m.params.size() > 4 && m.params[4] > 0 && textureLoaded;
 }
 
+std::vector<float> GlEffects::surfaceKey(const Material& m) {
+  auto param = [&m](size_t i, float fallback) { return i < m.params.size() ? m.params[i] : fallback; };
+  // Everything the bake reads: a body whose look changes is baked anew.
+  return {1.0f, static_cast<float>(styleOf(m)), param(1, 0), param(2, 0.3f), hot(m) ? 1.0f : 0.0f,
+          m.color.r, m.color.g, m.color.b};
+}
+
+std::vector<float> GlEffects::galaxyKey(const Material& m) { return {3.0f, m.params.size() > 1 ? m.params[1] : 0.0f}; }
+
+void GlEffects::forget(const Material& m, GlBakeCache& cache) {
+  if (isPlanet(m) && cache.drop(surfaceKey(m))) {
+    // The program that baked it is needed only to bake again: its compiled
+    // code goes with the map.
+    planets_.erase(variantKey(styleOf(m), false, styleOf(m) != 4 && hot(m), Stage::Bake, false, false));
+  }
+  if (isGalaxy(m)) cache.drop(galaxyKey(m));
+}
+
 GLuint GlEffects::surfaceMap(const Material& m, bool textureLoaded, float radiusPixels, GlBakeCache& cache) {
   // Small discs cost little drawn live; a map must have about a texel per
   // pixel at the disc's centre (a face spans a quarter turn).
@@ -365,11 +387,7 @@ GLuint GlEffects::surfaceMap(const Material& m, bool textureLoaded, float radius
   int size = 128;
   while (size < 1024 && static_cast<float>(size) < radiusPixels * 1.6f) size *= 2;
   const int style = styleOf(m);
-  auto param = [&m](size_t i, float fallback) { return i < m.params.size() ? m.params[i] : fallback; };
-  // Everything the bake reads: a body whose look changes is baked anew.
-  const std::vector<float> key = {1.0f, static_cast<float>(style), param(1, 0), param(2, 0.3f), hot(m) ? 1.0f : 0.0f,
-                                  m.color.r, m.color.g, m.color.b};
-  return cache.get(key, size, 4, [&](int n) -> GLuint {
+  return cache.get(surfaceKey(m), size, 4, [&](int n) -> GLuint {
     std::string error;
     GlProgram* p = planet(style, false, hot(m), Stage::Bake, error);
     if (!p) {
@@ -394,7 +412,7 @@ GLuint GlEffects::galaxyMap(const Material& m, float radiusPixels, GlBakeCache& 
   const float seed = m.params.size() > 1 ? m.params[1] : 0.0f;
   // Half floats: the bulge is several times brighter than white before the
   // material colour, and the faint arms need more than 8 bits.
-  return cache.get({3.0f, seed}, size, 8, [&](int n) {
+  return cache.get(galaxyKey(m), size, 8, [&](int n) {
     return GlBake::flat(galaxyBake_, n, GL_RGBA16F, [&] { glUniform1f(galaxyBake_.loc("uSeed"), seed); });
   });
 }

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gl/GlBake.h"
 #include "platform/gl/GlShaders.h"
@@ -51,6 +52,9 @@ class GlEffects {
   // unit 1 as uDisc with the baked program); 0 when it is drawn live.
   GLuint galaxyMap(const Material& m, float radiusPixels, GlBakeCache& cache);
   static constexpr int kGalaxyMaxMap = 1024;
+  // Drops what was baked for this material (its surface or galaxy map, and
+  // the program that baked a surface): its body is gone.
+  void forget(const Material& m, GlBakeCache& cache);
   // The effect's own uniforms, after the common mesh uniforms are set.
   void setUniforms(GlProgram& p, const Material& m);
   // Whether the effect is lit by the scene's lights.
@@ -65,6 +69,10 @@ class GlEffects {
 
  private:
   enum class Stage { Live, Bake, Baked };
+  // What the bake of a material's surface (galaxy disc) is filed under.
+  static std::vector<float> surfaceKey(const Material& m);
+  static std::vector<float> galaxyKey(const Material& m);
+  static int variantKey(int style, bool mapped, bool hot, Stage stage, bool ringShadow, bool impostor);
   GlProgram* planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow = false,
                     bool impostor = false);
   std::map<int, std::unique_ptr<GlProgram>> planets_;  // null: did not build

@@ -1626,3 +1626,30 @@ void GlRenderer::drawLabel(const Frame& f, const TextLabel& label, const Vector3
   }
   drawBillboards(f, bb, tex, false);
 }
+
+void GlRenderer::release(const Node& subtree) {
+  std::vector<MeshRenderer*> going;
+  subtree.getComponentsInChildren<MeshRenderer>(going);
+  if (going.empty()) return;
+  // Maps read by meshes that stay (the universe's own copy of a body shown
+  // close up, say) are kept: dropping them would mean decoding the file again
+  // on their next frame.
+  const Node* root = &subtree;
+  while (root->parent()) root = root->parent();
+  std::vector<MeshRenderer*> all;
+  root->getComponentsInChildren<MeshRenderer>(all);
+  const std::unordered_set<const MeshRenderer*> leaving(going.begin(), going.end());
+  std::unordered_set<std::string> kept;
+  for (const MeshRenderer* mr : all)
+    if (!leaving.count(mr)) kept.insert(mr->material.texture);
+  for (const MeshRenderer* mr : going) {
+    const Material& m = mr->material;
+    effects_.forget(m, bakes_);
+    if (m.texture.empty() || kept.count(m.texture)) continue;
+    textures_.drop(m.texture);
+    if (auto it = ringStrips_.find(m.texture); it != ringStrips_.end()) {
+      glDeleteTextures(1, &it->second.id);
+      ringStrips_.erase(it);
+    }
+  }
+}

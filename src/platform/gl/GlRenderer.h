@@ -53,6 +53,13 @@ class GlRenderer {
   void drawScreenLines(int width, int height);
   const std::vector<LabelDraw>& labels() const { return labels_; }
   GlTextureCache& textures() { return textures_; }
+  // Frees what was made to draw the meshes under `subtree` alone (see
+  // Backend::release): their baked maps, and the maps and ring strips of
+  // texture files that no mesh elsewhere in the scene reads.
+  void release(const Node& subtree);
+  // What the caches hold, to see that released things are gone.
+  size_t bakedMaps() const { return bakes_.count(); }
+  size_t textureCount() const { return textures_.count(); }
 
  private:
   struct GpuMesh {

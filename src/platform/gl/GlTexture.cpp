@@ -32,6 +32,14 @@ bool GlTextureCache::loaded(const std::string& path) const {
   return it != textures_.end() && it->second.id != 0;
 }
 
+bool GlTextureCache::drop(const std::string& path) {
+  auto it = textures_.find(path);
+  if (it == textures_.end()) return false;
+  if (it->second.id) glDeleteTextures(1, &it->second.id);
+  textures_.erase(it);
+  return true;
+}
+
 uint64_t GlTextureCache::version(const std::string& path) const {
   auto it = textures_.find(path);
   return it != textures_.end() ? it->second.version : 0;

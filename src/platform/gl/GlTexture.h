@@ -27,6 +27,10 @@ class GlTextureCache {
   // texels as the full chain, without the megabytes of the levels a small
   // disc never reads. A disc that grows loads the finer levels.
   GLuint getForSphere(const std::string& path, float radiusPixels);
+  // Deletes the texture of `path` (no one draws with it any more); it is
+  // loaded again if it is asked for later. False when it was not held.
+  bool drop(const std::string& path);
+  size_t count() const { return textures_.size(); }
   // Whether `path` loaded (false also for empty or not yet requested paths).
   bool loaded(const std::string& path) const;
   // The version of a generated picture as uploaded (0 for files): what was
