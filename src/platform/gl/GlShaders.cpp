@@ -269,7 +269,9 @@ void main() {
 #else
   float a = proceduralCover(local);
 #endif
-  if (h < 0.0) discard;
+  // No cover: blending would leave the pixel as it is (and the depth is not
+  // written). Blocks of clear sky then skip the lighting and the blend.
+  if (h < 0.0 || a * uColor.a <= 0.0) discard;
   fragColor = clouds(a, p, n);
   gl_FragDepth = log2(max(1e-6, 1.0 + max(p.z, 0.0))) * uLogC;
 }
