@@ -303,6 +303,7 @@ int runRender(const RenderOptions& o) {
   bo.width = o.width;
   bo.height = o.height;
   bo.vsync = !o.fps;  // a frame-rate measurement must not wait for the display
+  bo.readable = !o.window || !o.out.empty();
   std::string error;
   std::unique_ptr<GLBackend> backend = GLBackend::create(bo, error);
   if (!backend) {

@@ -1243,6 +1243,55 @@ TEST(RenderCommand, WindowRunsOnSdlsOffscreenDriver) {
   EXPECT_TRUE(in.good());
 }
 
+// A window that is not read back is drawn straight into its own buffer (no
+// frame of ours copied into it); one whose frame is saved keeps the frame.
+TEST(RenderCommand, WindowWithoutAPictureToSaveDrawsStraightIntoItsBuffer) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  for (const bool readable : {false, true}) {
+    GLBackendOptions o;
+    o.width = 320;
+    o.height = 200;
+    o.readable = readable;
+    std::string error;
+    auto b = GLBackend::create(o, error);
+    if (!b) {
+      unsetenv("SDL_VIDEODRIVER");
+      GTEST_SKIP() << "no window: " << error;
+    }
+    GLBackend* gl = b.get();
+    Engine& e = Engine::reset(std::move(b));
+    e.setScreenSize(320, 200);
+    e.root()->addChild("Camera")->addComponent<Camera>();
+    Node* ball = e.root()->addChild("ball");
+    ball->setPosition({0, 0, 5});
+    auto* mr = ball->addComponent<MeshRenderer>();
+    mr->material.color = Colors::red;
+    mr->material.shader = "unlit";
+    for (int i = 0; i < 3; ++i) e.runFrame();
+    std::vector<unsigned char> px;
+    if (readable) {
+      EXPECT_FALSE(gl->drawsIntoWindow());
+      ASSERT_TRUE(gl->readPixels(px));
+      const size_t centre = (100 * 320 + 160) * 4;
+      EXPECT_GT(px[centre], 200);
+    } else {
+      // Needs a window with a 24-bit depth buffer, which Mesa's offers.
+      EXPECT_TRUE(gl->drawsIntoWindow());
+      EXPECT_FALSE(gl->readPixels(px)) << "a swapped window buffer passed for a frame";
+      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+    }
+    Engine::reset();
+  }
+  unsetenv("SDL_VIDEODRIVER");
+  // Run as the program: no picture asked for, the window draws into its buffer.
+  std::string text;
+  const int rc = run("--scene demo/demo.json --frames 5 --width 320 --height 200 --fps", &text,
+                     "SDL_VIDEODRIVER=offscreen");
+  if (rc == 1 && text.find("cannot open the window") != std::string::npos) GTEST_SKIP() << text;
+  EXPECT_EQ(rc, 0) << text;
+  EXPECT_NE(text.find("fps:"), std::string::npos) << text;
+}
+
 TEST(RenderCommand, BadArgumentsAndFiles) {
   std::string text;
   EXPECT_EQ(run("render --frobnicate", &text), 2);

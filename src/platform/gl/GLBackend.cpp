@@ -157,6 +157,8 @@ struct GLBackend::Impl {
 
   int width = 0, height = 0;
   int samples = 0;
+  int windowDepthBits = 0;
+  bool direct = false;  // drawn straight into the window's buffer (see `readable`)
   GLuint msFbo = 0, msColor = 0, msDepth = 0;                 // drawn into
   GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;  // read back / shown
   bool haveFrame = false;
@@ -261,6 +263,13 @@ struct GLBackend::Impl {
     if (const char* env = std::getenv("COSMO_MSAA"); env && *env) wanted = std::atoi(env);
     samples = std::clamp(wanted, 0, static_cast<int>(maxSamples));
     if (samples == 1) samples = 0;
+    // A 24-bit depth holds the logarithmic depth as finely as a float one
+    // does over most of its range (both about 6e-8 near 1).
+    direct = window && !opt.readable && samples == 0 && windowDepthBits >= 24;
+    if (direct) {
+      haveFrame = false;
+      return true;
+    }
     auto build = [&](GLuint& fbo, GLuint& color, GLuint& depth, int s) {
       glGenFramebuffers(1, &fbo);
       glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -288,7 +297,7 @@ struct GLBackend::Impl {
     return true;
   }
 
-  GLuint drawFbo() const { return msFbo ? msFbo : resolveFbo; }
+  GLuint drawFbo() const { return msFbo ? msFbo : direct ? 0 : resolveFbo; }
 
   bool initOffscreen(std::string& error) {
     auto getPlatformDisplay =
@@ -346,7 +355,8 @@ struct GLBackend::Impl {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+    // Drawn straight into, the window needs a depth buffer of its own.
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, opt.readable ? 0 : 24);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     window =
         SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
@@ -363,6 +373,7 @@ struct GLBackend::Impl {
     }
     SDL_GL_MakeCurrent(window, sdlContext);
     SDL_GL_SetSwapInterval(opt.vsync ? 1 : 0);
+    if (SDL_GL_GetAttribute(SDL_GL_DEPTH_SIZE, &windowDepthBits) != 0) windowDepthBits = 0;
 #if COSMO_X11_WINDOW_GUARD
     x11Window = x11guard::watch(window);
 #endif
@@ -777,15 +788,17 @@ void GLBackend::render(Engine& engine) {
     glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
   if (m.window && !windowLost()) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!m.direct) {
+      glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
     SDL_GL_SwapWindow(m.window);
   }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   m.inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
-  m.haveFrame = true;
+  m.haveFrame = !m.direct;  // a swapped window buffer cannot be read back
 }
 
 GLBackend::CacheSizes GLBackend::cacheSizes() const {
@@ -817,6 +830,8 @@ bool GLBackend::readPixels(std::vector<unsigned char>& rgba) const {
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
   return glGetError() == GL_NO_ERROR;
 }
+
+bool GLBackend::drawsIntoWindow() const { return impl_->direct; }
 
 bool GLBackend::saveFrame(const std::string& path) {
   std::vector<unsigned char> px;

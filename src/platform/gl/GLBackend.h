@@ -2,9 +2,9 @@
 // SDL2 + OpenGL 3.3 core backend. Onscreen it opens a resizable SDL window and
 // feeds its mouse, wheel, keyboard and touch events into Engine::input();
 // offscreen it renders with no display server at all (EGL surfaceless, Mesa's
-// software rasteriser when there is no GPU). Either way the frame is drawn
-// into an off-screen framebuffer first, so saveFrame() can read back exactly
-// what was shown. Dear ImGui draws the widgets; its font atlas also gives the
+// software rasteriser when there is no GPU). The frame is drawn into an
+// off-screen framebuffer first, so saveFrame() can read back exactly what
+// was shown (a window that is not read back may skip it, see `readable`). Dear ImGui draws the widgets; its font atlas also gives the
 // glyphs of the 3D text labels.
 #include <functional>
 #include <memory>
@@ -22,6 +22,11 @@ struct GLBackendOptions {
   int height = 720;
   int samples = 4;  // multisampling of the frame (0 or 1: none)
   bool vsync = true;
+  // A window whose frames are never read back may be drawn straight into its
+  // own buffer when it is not multisampled: the software rasteriser then
+  // skips copying a frame of ours into the window every frame (and the frame
+  // of ours is not allocated). saveFrame() needs the frame of our own.
+  bool readable = true;
   std::string title = "Cosmodrome";
 };
 
@@ -40,8 +45,11 @@ class GLBackend : public Backend {
 
   int width() const;
   int height() const;
-  // Reads the last frame as RGBA rows, bottom row first.
+  // Reads the last frame as RGBA rows, bottom row first; false for a window
+  // drawn straight into its own buffer.
   bool readPixels(std::vector<unsigned char>& rgba) const;
+  // Whether frames go straight into the window's buffer (see `readable`).
+  bool drawsIntoWindow() const;
   // Renderer and version strings of the GL context.
   std::string glInfo() const;
   // How many baked maps and textures the renderer holds (to see what a
