@@ -1243,8 +1243,21 @@ TEST(RenderCommand, WindowRunsOnSdlsOffscreenDriver) {
   EXPECT_TRUE(in.good());
 }
 
+// Asks for a screenshot while its frame is being made, as the interface's
+// screenshot button does.
+class ScreenshotTaker : public ComponentOf<ScreenshotTaker> {
+ public:
+  static constexpr const char* kTypeName = "ScreenshotTaker";
+  std::string path;
+  void update() override {
+    if (!path.empty()) Engine::get().captureScreenshot(path);
+    path.clear();
+  }
+};
+
 // A window that is not read back is drawn straight into its own buffer (no
-// frame of ours copied into it); one whose frame is saved keeps the frame.
+// frame of ours copied into it), yet a screenshot asked for during a frame
+// still holds that frame; a window whose frame is saved keeps its frame.
 TEST(RenderCommand, WindowWithoutAPictureToSaveDrawsStraightIntoItsBuffer) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   for (const bool readable : {false, true}) {
@@ -1278,7 +1291,18 @@ TEST(RenderCommand, WindowWithoutAPictureToSaveDrawsStraightIntoItsBuffer) {
       // Needs a window with a 24-bit depth buffer, which Mesa's offers.
       EXPECT_TRUE(gl->drawsIntoWindow());
       EXPECT_FALSE(gl->readPixels(px)) << "a swapped window buffer passed for a frame";
-      EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+      const std::string shot = testing::TempDir() + "cosmo_window_shot_" + std::to_string(getpid()) + ".png";
+      std::remove(shot.c_str());
+      e.root()->addComponent<ScreenshotTaker>()->path = shot;
+      e.runFrame();
+      ASSERT_TRUE(gl->readPixels(px));
+      const size_t centre = (100 * 320 + 160) * 4;
+      EXPECT_GT(px[centre], 200) << "the screenshot holds the frame";
+      EXPECT_LT(px[centre + 1], 40);
+      EXPECT_TRUE(std::ifstream(shot, std::ios::binary).good());
+      std::remove(shot.c_str());
+      e.runFrame();  // the next frame is shown, not kept
+      EXPECT_FALSE(gl->readPixels(px));
     }
     Engine::reset();
   }

@@ -121,6 +121,9 @@ class Engine {
   // warned about on stderr); between frames the last drawn frame is written
   // at once and the result is the backend's.
   bool captureScreenshot(const std::string& path);
+  // Whether a screenshot is to be taken once this frame is drawn (a backend
+  // that shows its frames without keeping them keeps this one).
+  bool screenshotPending() const { return !pendingScreenshots_.empty(); }
   // Opens an http(s) link with the desktop's opener (or `urlOpener` when
   // set, so tests see the link and start no browser); false when refused.
   bool openUrl(const std::string& url);

@@ -159,6 +159,9 @@ struct GLBackend::Impl {
   int samples = 0;
   int windowDepthBits = 0;
   bool direct = false;  // drawn straight into the window's buffer (see `readable`)
+  // Drawn straight into the window, a frame to be saved is read from the
+  // window's buffer before the swap and kept here (RGBA, bottom row first).
+  std::vector<unsigned char> kept;
   GLuint msFbo = 0, msColor = 0, msDepth = 0;                 // drawn into
   GLuint resolveFbo = 0, resolveColor = 0, resolveDepth = 0;  // read back / shown
   bool haveFrame = false;
@@ -787,6 +790,18 @@ void GLBackend::render(Engine& engine) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, m.resolveFbo);
     glBlitFramebuffer(0, 0, m.width, m.height, 0, 0, m.width, m.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
+  // A screenshot of a window drawn into directly: its buffer is read before
+  // the swap gives it away.
+  const bool keep = m.direct && engine.screenshotPending();
+  if (keep) {
+    m.kept.assign(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, m.kept.data());
+  } else if (m.direct) {
+    std::vector<unsigned char>().swap(m.kept);
+  }
   if (m.window && !windowLost()) {
     if (!m.direct) {
       glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
@@ -798,7 +813,7 @@ void GLBackend::render(Engine& engine) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   m.inFlight = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
   glFlush();
-  m.haveFrame = !m.direct;  // a swapped window buffer cannot be read back
+  m.haveFrame = !m.direct || keep;  // a swapped window buffer cannot be read back
 }
 
 GLBackend::CacheSizes GLBackend::cacheSizes() const {
@@ -819,16 +834,21 @@ void GLBackend::finishFrames() {
 bool GLBackend::readPixels(std::vector<unsigned char>& rgba) const {
   const Impl& m = *impl_;
   if (!m.haveFrame) return false;
-  m.makeCurrent();
-  rgba.assign(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4, 0);
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
-  glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  if (m.direct) {
+    if (m.kept.size() != static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4) return false;
+    rgba = m.kept;
+  } else {
+    m.makeCurrent();
+    rgba.assign(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
   // What blending left in the alpha channel is not transparency: the screen
   // is opaque, and so is its picture.
   for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
-  return glGetError() == GL_NO_ERROR;
+  return m.direct || glGetError() == GL_NO_ERROR;
 }
 
 bool GLBackend::drawsIntoWindow() const { return impl_->direct; }
