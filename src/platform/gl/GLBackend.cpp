@@ -302,6 +302,17 @@ struct GLBackend::Impl {
 
   GLuint drawFbo() const { return msFbo ? msFbo : direct ? 0 : resolveFbo; }
 
+  // The frame in `fbo` (0: the window's back buffer) as RGBA rows, bottom
+  // row first.
+  void readFrom(GLuint fbo, std::vector<unsigned char>& rgba) const {
+    rgba.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
+    if (fbo == 0) glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  }
+
   bool initOffscreen(std::string& error) {
     auto getPlatformDisplay =
         reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
@@ -794,11 +805,7 @@ void GLBackend::render(Engine& engine) {
   // the swap gives it away.
   const bool keep = m.direct && engine.screenshotPending();
   if (keep) {
-    m.kept.assign(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, m.kept.data());
+    m.readFrom(0, m.kept);
   } else if (m.direct) {
     std::vector<unsigned char>().swap(m.kept);
   }
@@ -839,11 +846,7 @@ bool GLBackend::readPixels(std::vector<unsigned char>& rgba) const {
     rgba = m.kept;
   } else {
     m.makeCurrent();
-    rgba.assign(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4, 0);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, m.resolveFbo);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    m.readFrom(m.resolveFbo, rgba);
   }
   // What blending left in the alpha channel is not transparency: the screen
   // is opaque, and so is its picture.

@@ -4,8 +4,9 @@
 // offscreen it renders with no display server at all (EGL surfaceless, Mesa's
 // software rasteriser when there is no GPU). The frame is drawn into an
 // off-screen framebuffer first, so saveFrame() can read back exactly what
-// was shown (a window that is not read back may skip it, see `readable`). Dear ImGui draws the widgets; its font atlas also gives the
-// glyphs of the 3D text labels.
+// was shown (a window that is not read back may skip it, see `readable`).
+// Dear ImGui draws the widgets; its font atlas also gives the glyphs of the
+// 3D text labels.
 #include <functional>
 #include <memory>
 #include <string>

@@ -432,6 +432,10 @@ bool GlRenderer::shellQuad(const Frame& f, const Vector3& centerWorld, float rad
   return true;
 }
 
+float GlRenderer::facetsMidway(int segments) {
+  return 0.5f * (1.0f + std::cos(glm::pi<float>() / static_cast<float>(std::max(3, segments))));
+}
+
 bool GlRenderer::roundScale(const Node& n) {
   const Vector3 sc = n.lossyScale();
   const float m = maxAbs(sc);
@@ -445,10 +449,7 @@ void GlRenderer::shellQuadUniforms(GlProgram& p, const Frame& f, const Matrix4& 
   glUniform1f(p.loc("uLogC"), f.logC);
   const Vector3 c = f.toView(centerWorld);
   glUniform3f(p.loc("uCentre"), c.x, c.y, c.z);
-  // The mesh's facets lie inside the sphere, by up to 1 - cos(pi/segments)
-  // of its radius: the sphere met halfway keeps the outline where it was.
-  const float step = glm::pi<float>() / static_cast<float>(std::max(3, segments));
-  glUniform1f(p.loc("uRadius"), radius * 0.5f * (1.0f + std::cos(step)));
+  glUniform1f(p.loc("uRadius"), radius * facetsMidway(segments));
   const glm::dmat3 rot(glm::inverse(f.view * glm::dmat4(model)));
   const glm::mat3 toLocal = glm::mat3(rot / std::cbrt(std::fabs(glm::determinant(rot))));
   glUniformMatrix3fv(p.loc("uToLocal"), 1, GL_FALSE, glm::value_ptr(toLocal));
@@ -1328,9 +1329,8 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         double hole = 0.0;
         if (peak > 0.0f) {
           const double t0 = std::pow(0.4 / 255.0 / peak, 0.4);
-          // Against the program's sphere, met halfway into the mesh's facets
-          // (see shellQuadUniforms), a hair smaller than `rad`.
-          if (t0 < 1.0) hole = std::sqrt(1.0 - (1.0 - t0) * (1.0 - t0)) * 0.5 * (1.0 + std::cos(glm::pi<double>() / 64.0));
+          // Against the program's sphere, a hair smaller than `rad`.
+          if (t0 < 1.0) hole = std::sqrt(1.0 - (1.0 - t0) * (1.0 - t0)) * facetsMidway(64);
         }
         const bool quad = roundScale(*n) && shellQuad(f, pos, rad, hole);
         GlProgram& p = quad ? atmosphereQuad_ : atmosphere_;

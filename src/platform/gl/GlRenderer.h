@@ -156,6 +156,10 @@ class GlRenderer {
   bool shellQuad(const Frame& f, const Vector3& centerWorld, float radius, double hole = 0.0);
   static constexpr int kShellQuadVertices = 18;  // an octagon as a fan
   int shellQuadVertices_ = kShellQuadVertices;
+  // The radius, as a share of the mesh's, of the sphere met halfway into the
+  // facets of a mesh of `segments` around (they lie inside it by up to
+  // 1 - cos(pi/segments)): drawn per pixel, that sphere keeps the mesh's outline.
+  static float facetsMidway(int segments);
   // Their sphere (centre, radius, the directions of the shell's own space).
   // `segments`: the mesh's around the equator, whose outline the sphere keeps.
   void shellQuadUniforms(GlProgram& p, const Frame& f, const Matrix4& model, const Vector3& centerWorld, float radius,

@@ -99,10 +99,7 @@ GLuint GlTextureCache::getForSphere(const std::string& path, float radiusPixels)
 }
 
 GLuint GlTextureCache::load(const std::string& path, int (*finest)(int, int, float), float radiusPixels) {
-  if (auto old = textures_.find(path); old != textures_.end()) {
-    if (old->second.id) glDeleteTextures(1, &old->second.id);
-    textures_.erase(old);
-  }
+  drop(path);  // a coarser cut of it, loaded for a smaller disc
   int w = 0, h = 0, n = 0;
   // GL's first row is the bottom one; images store the top row first.
   stbi_set_flip_vertically_on_load(1);
