@@ -389,10 +389,15 @@ void GlRenderer::drawOuterShell() {
 bool GlRenderer::shellQuad(const Frame& f, const Vector3& centerWorld, float radius, double hole) {
   // Square around the sphere's outline, in the plane through its centre
   // facing the eye: the outline there is a circle of R d / sqrt(d^2 - R^2).
+  // A margin covers the rounding of its corners, which far away (a disc a few
+  // pixels across) is a good part of the radius: 2 %, but at most a pixel.
+  // Every pixel of the octagon beyond the outline runs the program only to
+  // be dropped, and on a large disc 2 % are 4 % more of them.
   const glm::dvec3 c(f.view * glm::dvec4(glm::dvec3(centerWorld), 1.0));
   const double d = glm::length(c), r = radius;
   if (!(d > r * 1.01)) return false;  // near or inside: the mesh's clipping is needed
-  const double half = r * d / std::sqrt(d * d - r * r) * 1.02;
+  const double outline = r * d / std::sqrt(d * d - r * r);
+  const double half = outline + std::min(0.02 * outline, double(f.cam->worldUnitsPerPixel(static_cast<float>(d))));
   const glm::dvec3 w = c / d;
   glm::dvec3 u, v;
   planeAcross(w, u, v);
@@ -1162,7 +1167,11 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           GlProgram* plain =
               shadow ? effects_.programFor(mat, loaded, surface != 0 || disc != 0, false, true) : nullptr;
           int box[4] = {0, 0, 0, 0};
-          const ShadowReach reach = plain ? ringShadowReach(f, *shadow, box) : ShadowReach::Everywhere;
+          // A small disc is drawn whole by the program with the shadow: finding
+          // the shadow's reach (2304 cells of its disc) costs more than its pixels.
+          constexpr float kReachWorthPixels = 24.0f;
+          const ShadowReach reach = plain && radiusPixels >= kReachWorthPixels ? ringShadowReach(f, *shadow, box)
+                                                                                : ShadowReach::Everywhere;
           if (reach == ShadowReach::Everywhere) {
             glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
             return;
