@@ -1163,17 +1163,18 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           glDisable(GL_CULL_FACE);
           glBindVertexArray(bbVao_);
           // Only the part of the screen the ring's shadow may reach is drawn
-          // by the program that looks for it, the rest by the one without.
-          GlProgram* plain =
-              shadow ? effects_.programFor(mat, loaded, surface != 0 || disc != 0, false, true) : nullptr;
-          int box[4] = {0, 0, 0, 0};
-          // A small disc is drawn whole by the program with the shadow: finding
-          // the shadow's reach (2304 cells of its disc) costs more than its pixels.
+          // by the program that looks for it, the rest by the one without. A
+          // small disc is drawn whole by the program with the shadow: finding
+          // the shadow's reach (2304 cells of its disc) costs more than its
+          // pixels, and the plain variant is then not even built.
           constexpr float kReachWorthPixels = 24.0f;
-          const ShadowReach reach = plain && radiusPixels >= kReachWorthPixels ? ringShadowReach(f, *shadow, box)
-                                                                                : ShadowReach::Everywhere;
+          GlProgram* plain = shadow && radiusPixels >= kReachWorthPixels
+                                 ? effects_.programFor(mat, loaded, surface != 0 || disc != 0, false, true)
+                                 : nullptr;
+          int box[4] = {0, 0, 0, 0};
+          const ShadowReach reach = plain ? ringShadowReach(f, *shadow, box) : ShadowReach::Everywhere;
           if (reach == ShadowReach::Everywhere) {
-            glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
+            glDrawArrays(GL_TRIANGLES, 0, shellQuadVertices_);
             return;
           }
           GLint scissorWas[4];
@@ -1186,7 +1187,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
             x0 = std::max(x0, vx), y0 = std::max(y0, vy), x1 = std::min(x1, vx + vw), y1 = std::min(y1, vy + vh);
             if (x1 <= x0 || y1 <= y0) return;
             glScissor(x0, y0, x1 - x0, y1 - y0);
-            glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
+            glDrawArrays(GL_TRIANGLES, 0, shellQuadVertices_);
           };
           if (reach == ShadowReach::Box) drawIn(box[0], box[1], box[2], box[3]);
           setUp(*plain, false);
@@ -1400,7 +1401,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         if (quad) {
           glBindVertexArray(bbVao_);
-          glDrawArrays(GL_TRIANGLES, 0, kShellQuadVertices);
+          glDrawArrays(GL_TRIANGLES, 0, shellQuadVertices_);
         } else {
           drawOuterShell();
         }

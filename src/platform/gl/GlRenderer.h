@@ -154,8 +154,7 @@ class GlRenderer {
   // radius are left out (the quad becomes a ring; 0: none). The vertex count
   // is left in shellQuadVertices_.
   bool shellQuad(const Frame& f, const Vector3& centerWorld, float radius, double hole = 0.0);
-  static constexpr int kShellQuadVertices = 18;  // an octagon as a fan
-  int shellQuadVertices_ = kShellQuadVertices;
+  int shellQuadVertices_ = 18;  // an octagon as a fan; 48 as a ring
   // The radius, as a share of the mesh's, of the sphere met halfway into the
   // facets of a mesh of `segments` around (they lie inside it by up to
   // 1 - cos(pi/segments)): drawn per pixel, that sphere keeps the mesh's outline.
