@@ -40,9 +40,11 @@ void setEnabled(bool on);
 // direction through each texel (and the other mesh outputs, unused).
 extern const char* const kVertex;
 
-// Renders `program` (in use, its uniforms set by `setUniforms`) into the six
-// faces of a new cube map of `size` texels; restores the framebuffer,
-// viewport and the state it changes. 0 when the format cannot be drawn into.
+// Renders `program` (in use, its uniforms set by `setUniforms`) for the six
+// faces of a new cube map of `size` texels: they are drawn into a small
+// texture of the bake's own and copied in, so the cube itself is never a
+// render target. Restores the framebuffer, viewport and the state it
+// changes. 0 when the format cannot be drawn into.
 GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::function<void()>& setUniforms);
 // The same into a square 2D texture of `size` texels, `vUv` running 0..1
 // across it (a pattern drawn on a quad).
