@@ -632,6 +632,39 @@ TEST_F(GlPixels, SpritesFlaresAndLabelsWithCharactersAddedAtRunTime) {
   EXPECT_NE(left, right);
 }
 
+// Blended quads that follow one another are drawn together; the blending
+// must come out as if each were drawn on its own, far to near, and a blended
+// body between them still goes over the farther ones and under the nearer.
+TEST_F(GlPixels, BlendedQuadsKeepTheirOrderAroundOtherBlendedBodies) {
+  Camera* cam = Engine::get().root()->addChild("Camera")->addComponent<Camera>();
+  const auto sprite = [](const char* name, Vector3 pos, float size, Color c) {
+    Node* n = Engine::get().root()->addChild(name);
+    n->setPosition(pos);
+    n->setLocalScale(size);
+    auto* s = n->addComponent<Sprite>();
+    s->color = c;
+    s->additive = false;
+    return n;
+  };
+  // Straight ahead: a red glow far behind a white glass ball.
+  sprite("far red", {0, 0, 20}, 8, Color(1, 0, 0, 0.5f));
+  ball("glass", {0, 0, 15}, 2, Color(1, 1, 1, 0.8f));
+  // Off to the side, one behind the other: green, then blue nearer.
+  Node* green = sprite("green", {3.6f, 0, 12}, 2, Color(0, 1, 0, 0.5f));
+  sprite("blue", {3, 0, 10}, 2, Color(0, 0, 1, 0.5f));
+  frames(1);
+  // The glass (both its faces) over the red: white with a touch of red (the
+  // red over the glass would leave green and blue at about a third).
+  const Rgb glass = at(cam->worldToScreenPoint({0, 0, 15}));
+  EXPECT_GT(glass.g, 170);
+  EXPECT_GT(glass.r, glass.g);
+  // Blue over green, the green showing through (the other way round green
+  // would be the stronger).
+  const Rgb pair = at(cam->worldToScreenPoint(green->position()));
+  EXPECT_GT(pair.b, pair.g + 50);
+  EXPECT_GT(pair.g, 30);
+}
+
 TEST_F(GlPixels, ReplacingTheBackendKeepsDrawing) {
   Engine::get().runFrame();  // the fixture's backend has drawn once
   GLBackendOptions o;

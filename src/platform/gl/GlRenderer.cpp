@@ -475,6 +475,23 @@ void GlRenderer::quad(std::vector<BbVertex>& out, const Vector3& c, float hx, fl
 
 void GlRenderer::drawBillboards(const Frame& f, const std::vector<BbVertex>& v, GLuint tex, bool additive) {
   if (v.empty()) return;
+  if (!gatherBillboards_) {
+    issueBillboards(f, v, tex, additive);
+    return;
+  }
+  if (!bbGathered_.empty() && (tex != bbGatheredTex_ || additive != bbGatheredAdditive_)) flushBillboards(f);
+  bbGathered_.insert(bbGathered_.end(), v.begin(), v.end());
+  bbGatheredTex_ = tex;
+  bbGatheredAdditive_ = additive;
+}
+
+void GlRenderer::flushBillboards(const Frame& f) {
+  if (bbGathered_.empty()) return;
+  issueBillboards(f, bbGathered_, bbGatheredTex_, bbGatheredAdditive_);
+  bbGathered_.clear();
+}
+
+void GlRenderer::issueBillboards(const Frame& f, const std::vector<BbVertex>& v, GLuint tex, bool additive) {
   billboard_.use();
   setMat4(billboard_.loc("uP"), f.proj);
   glUniform1f(billboard_.loc("uLogC"), f.logC);
@@ -1066,8 +1083,8 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
     return nullptr;
   };
   int order = 0;
-  auto defer = [&](const Vector3& at, std::function<void()> fn) {
-    later.push_back({f.distance(at), order++, std::move(fn)});
+  auto defer = [&](const Vector3& at, std::function<void()> fn, bool billboardsOnly = false) {
+    later.push_back({f.distance(at), order++, std::move(fn), billboardsOnly});
   };
   const float pixelScale = f.proj[1][1] * f.viewport.y * 0.5f;
 
@@ -1244,7 +1261,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         std::vector<BbVertex> bb;
         quad(bb, v, 0.5f * std::fabs(s.x), 0.5f * std::fabs(s.y), sp->rotation, sp->color, 0, 0);
         drawBillboards(f, bb, sp->texture.empty() ? 0 : textures_.get(sp->texture), sp->additive);
-      });
+      }, true);
     } else if (auto* lf = dynamic_cast<LensFlare*>(c)) {
       const Vector3 pos = n->position();
       const Vector3 v = f.toView(pos);
@@ -1256,7 +1273,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         const Vector3 front = v * 0.98f;
         quad(bb, front, r * 0.98f, r * 0.98f, 0, lf->color, 1, 0);
         drawBillboards(f, bb, 0, true);
-      });
+      }, true);
     } else if (auto* tl = dynamic_cast<TextLabel*>(c)) {
       if (tl->text.empty()) return;
       const Vector3 pos = n->position();
@@ -1265,7 +1282,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       const float px = tl->worldLineHeight() / cam.worldUnitsPerPixel(sp.z);
       if (!(px >= 1.0f) || px > 4000.0f) return;
       labels_.push_back({tl->text, Vector2(sp.x, static_cast<float>(height) - sp.y), px, tl->color, tl->anchor});
-      defer(pos, [this, &f, tl, pos] { drawLabel(f, *tl, f.toView(pos)); });
+      defer(pos, [this, &f, tl, pos] { drawLabel(f, *tl, f.toView(pos)); }, true);
     } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
       if (ps->particles().empty()) return;
       defer(n->position(), [this, &f, ps, n] {
@@ -1279,7 +1296,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           quad(bb, v, half, half, 0, col, 4, 0);
         }
         drawBillboards(f, bb, 0, ps->additive);
-      });
+      }, true);
     } else if (auto* mm = dynamic_cast<ModelMesh*>(c)) {
       const Vector3 pos = n->position();
       const Matrix4 model = n->localToWorldMatrix();
@@ -1487,7 +1504,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         Color col = co->color * co->densityGradient.evaluate(0.0f);
         quad(bb, v, r, r, 0, col, 2, 1.0f / std::max(1.0f, co->size));
         drawBillboards(f, bb, 0, true);
-      });
+      }, true);
     } else if (auto* pr = dynamic_cast<Prominence*>(c)) {
       const Vector3 pos = n->position();
       const Vector3 v = f.toView(pos);
@@ -1499,7 +1516,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         col = Color(Vector3(col) * pr->brightness, col.a);
         quad(bb, v, r, r, 0, col, 3, 1.0f / std::max(1.0f, pr->size));
         drawBillboards(f, bb, 0, true);
-      });
+      }, true);
     } else if (auto* sf = dynamic_cast<Starfield*>(c)) {
       if (sf->stars().empty()) return;
       const Vector3 pos = n->position();
@@ -1588,7 +1605,16 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
   std::stable_sort(later.begin(), later.end(), [](const Deferred& a, const Deferred& b) {
     return a.distance > b.distance;
   });
-  for (Deferred& d : later) d.draw();
+  // Within one draw the driver keeps the order of the triangles, so gathering
+  // quads that follow one another changes nothing of the blending; anything
+  // else drawn in between first draws what was gathered.
+  gatherBillboards_ = true;
+  for (Deferred& d : later) {
+    if (!d.billboardsOnly) flushBillboards(f);
+    d.draw();
+  }
+  flushBillboards(f);
+  gatherBillboards_ = false;
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -88,6 +88,7 @@ class GlRenderer {
     double distance;
     int order;  // ties: later first-drawn
     std::function<void()> draw;
+    bool billboardsOnly = false;  // draws through drawBillboards alone
   };
   struct LightInfo;
   struct Frame;  // per camera state
@@ -169,7 +170,16 @@ class GlRenderer {
   GLuint skyBand(float seed);
   void drawLines(const Frame& f);
   void uploadLine(VectorLine* line, GpuLine& g);
+  // Camera-facing quads in view space. While the blended bodies are drawn in
+  // their order (`gatherBillboards_`), quads that follow one another with
+  // the same map and blending are gathered and go to the driver as one draw:
+  // a view at the Earth has some sixty, mostly far bodies' flares a few
+  // pixels wide, and each draw costs the software rasteriser its state checks
+  // and set-up whatever it covers. `flushBillboards` draws what is gathered.
   void drawBillboards(const Frame& f, const std::vector<BbVertex>& v, GLuint tex, bool additive);
+  void flushBillboards(const Frame& f);
+  // One draw of `v`, now.
+  void issueBillboards(const Frame& f, const std::vector<BbVertex>& v, GLuint tex, bool additive);
   void drawLabel(const Frame& f, const TextLabel& label, const Vector3& centerView);
   void quad(std::vector<BbVertex>& out, const Vector3& centerView, float hx, float hy, float rotDeg,
             const Color& c, float style, float inner) const;
@@ -179,6 +189,10 @@ class GlRenderer {
   std::unordered_map<const VectorLine*, GpuLine> lines_;
   std::unordered_map<const Starfield*, GpuStars> starfields_;
   GLuint bbVao_ = 0, bbVbo_ = 0;
+  bool gatherBillboards_ = false;
+  std::vector<BbVertex> bbGathered_;
+  GLuint bbGatheredTex_ = 0;
+  bool bbGatheredAdditive_ = false;
   GlEffects effects_;
   // Baked planet surfaces and sky bands (a few MB each).
   GlBakeCache bakes_{48u << 20};
