@@ -1,5 +1,7 @@
 #include "platform/gl/GlEffects.h"
 
+#include <cmath>
+
 #include "platform/gl/GlBake.h"
 #include "platform/gl/GlShaderChunks.h"
 #include "platform/core/Platform.h"
@@ -381,11 +383,15 @@ void GlEffects::forget(const Material& m, GlBakeCache& cache) {
 
 GLuint GlEffects::surfaceMap(const Material& m, bool textureLoaded, float radiusPixels, GlBakeCache& cache) {
   // Small discs cost little drawn live; a map must have about a texel per
-  // pixel at the disc's centre (a face spans a quarter turn).
+  // pixel at the disc's centre (a face spans a quarter turn). Its sizes go up
+  // by steps of the square root of two (128, 181, 256, 362, ... 1024): by
+  // doubling, a disc just past a step had a map of up to four times the
+  // texels it needs (a menu planet 185 pixels in radius 6 MB instead of 3).
   if (!GlBake::enabled() || !isPlanet(m) || mapped(m, textureLoaded) || !(radiusPixels >= kBakeMinRadius))
     return 0;
   int size = 128;
-  while (size < 1024 && static_cast<float>(size) < radiusPixels * 1.6f) size *= 2;
+  for (int step = 0; size < 1024 && static_cast<float>(size) < radiusPixels * 1.6f;)
+    size = static_cast<int>(std::lround(128.0 * std::pow(2.0, 0.5 * ++step)));
   const int style = styleOf(m);
   return cache.get(surfaceKey(m), size, 4, [&](int n) -> GLuint {
     std::string error;
