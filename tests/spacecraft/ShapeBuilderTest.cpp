@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "platform/core/FieldReader.h"
 #include "platform/core/Node.h"
@@ -158,6 +160,17 @@ TEST(ModelMesh, ReadsPartsAndNamesTheFaultyPart) {
   // A copy shares the built geometry.
   std::unique_ptr<Node> copy = n->clone();
   EXPECT_EQ(copy->getComponent<ModelMesh>()->sharedGeometry(), mm->sharedGeometry());
+  // Smaller on screen, coarser: every level has fewer triangles than the
+  // one before and keeps the model's extent (its large parts).
+  for (const auto& [pixels, level] : std::vector<std::pair<float, int>>{{400, 0}, {100, 1}, {30, 2}, {10, 3}, {1, 3}})
+    EXPECT_EQ(ModelMesh::detailFor(pixels), level) << pixels;
+  for (int d = 1; d < ModelMesh::kDetailLevels; ++d) {
+    SCOPED_TRACE(d);
+    const ShapeGeometry& finer = *mm->sharedGeometry(d - 1);
+    const ShapeGeometry& coarser = *mm->sharedGeometry(d);
+    EXPECT_LT(coarser.triangleCount(), finer.triangleCount());
+    EXPECT_NEAR(coarser.boundingRadius(), mm->geometry().boundingRadius(), 0.05f * mm->geometry().boundingRadius());
+  }
 
   struct Bad {
     const char* parts;

@@ -29,8 +29,10 @@ std::shared_ptr<const ShapeGeometry> ModelMesh::sharedGeometry(int detail) const
     // Parts below a few pixels at that size are left out.
     const ShapeGeometry& full = *sharedGeometry(0);
     const float size = glm::length(full.boundsMax - full.boundsMin);
-    slot = std::make_shared<ShapeGeometry>(detail == 1 ? ShapeBuilder::build(shared_->parts, 0.5f, 0.02f * size)
-                                                       : ShapeBuilder::build(shared_->parts, 0.25f, 0.08f * size));
+    static const float kSegments[kDetailLevels] = {1.0f, 0.5f, 0.25f, 0.125f};
+    static const float kSmallest[kDetailLevels] = {0.0f, 0.02f, 0.08f, 0.15f};
+    slot = std::make_shared<ShapeGeometry>(
+        ShapeBuilder::build(shared_->parts, kSegments[detail], kSmallest[detail] * size));
   }
   return slot;
 }

@@ -30,14 +30,16 @@ class ModelMesh : public ComponentOf<ModelMesh> {
   void setParts(std::vector<ShapePart> parts);
   const std::vector<ShapePart>& parts() const;
   // Built on first use; shared by every copy of this component. Detail 0
-  // is the full model, 1 and 2 coarser versions for a model that covers
-  // fewer pixels (fewer steps around, small parts left out).
-  static constexpr int kDetailLevels = 3;
+  // is the full model, 1 to 3 coarser versions for a model that covers
+  // fewer pixels (fewer steps around, small parts left out): a part of a
+  // stack 16 pixels in radius or less has an eighth of the steps, which a
+  // hundred craft in view spent most of their frame on (nine parts each).
+  static constexpr int kDetailLevels = 4;
   const ShapeGeometry& geometry() const;
   std::shared_ptr<const ShapeGeometry> sharedGeometry(int detail = 0) const;
   // The detail level for a model whose bounding sphere covers `pixels` of
   // radius on screen.
-  static int detailFor(float pixels) { return pixels > 160 ? 0 : pixels > 40 ? 1 : 2; }
+  static int detailFor(float pixels) { return pixels > 160 ? 0 : pixels > 40 ? 1 : pixels > 16 ? 2 : 3; }
   // Radius of the model about the node's origin, local units.
   float boundingRadius() const { return geometry().boundingRadius(); }
   bool isActive() const { return isActiveAndEnabled(); }
