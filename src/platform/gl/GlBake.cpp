@@ -68,34 +68,34 @@ void main() {
 )";
 
 namespace {
-// Draws `program` into each of `layers` (a texture target each: the six cube
-// faces, or a 2D texture once or more) of the new texture `tex`, `width` by
-// `height` texels; `perLayer` sets what differs, `drawn` (if any) runs after
-// each layer is drawn, with the pass's framebuffer bound for reading as well.
-// Restores the framebuffer, viewport and the state it changes.
-bool drawInto(GLuint tex, const std::vector<GLenum>& layers, int width, int height, GlProgram& program,
-              const std::function<void()>& setUniforms, const std::function<void(int)>& perLayer,
+// Draws `program` `passes` times into the 2D texture `tex`, `width` by
+// `height` texels; `perPass` sets what differs, `drawn` (if any) runs after
+// each pass, with the pass's framebuffer bound for reading as well. Restores
+// the framebuffer, viewport and the state it changes. False when `tex`
+// cannot be drawn into.
+bool drawInto(GLuint tex, int passes, int width, int height, GlProgram& program,
+              const std::function<void()>& setUniforms, const std::function<void(int)>& perPass,
               const std::function<void(int)>& drawn = {}) {
   const GlOffscreenState kept;
   GLuint fbo = 0, vao = 0;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
-  glGenVertexArrays(1, &vao);
-  glBindVertexArray(vao);
-  glViewport(0, 0, width, height);
-  program.use();
-  setUniforms();
-  bool ok = true;
-  for (size_t i = 0; i < layers.size() && ok; ++i) {
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, layers[i], tex, 0);
-    ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    if (!ok) break;
-    perLayer(static_cast<int>(i));
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    if (drawn) drawn(static_cast<int>(i));
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, tex, 0);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  if (ok) {
+    glGenVertexArrays(1, &vao);
+    glBindVertexArray(vao);
+    glViewport(0, 0, width, height);
+    program.use();
+    setUniforms();
+    for (int i = 0; i < passes; ++i) {
+      perPass(i);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      if (drawn) drawn(i);
+    }
+    glDeleteVertexArrays(1, &vao);
   }
   glDeleteFramebuffers(1, &fbo);
-  glDeleteVertexArrays(1, &vao);
   return ok;
 }
 
@@ -103,7 +103,7 @@ bool drawInto(GLuint tex, const std::vector<GLenum>& layers, int width, int heig
 constexpr int kBandRows = 64;
 
 // How the texels of a cube's format are read back and uploaded (the formats
-// the bakes use; another is drawn into the cube directly).
+// the bakes use).
 struct TexelLayout {
   GLenum format = 0, type = 0;
   size_t bytes = 0;
@@ -118,14 +118,15 @@ bool texelLayout(GLenum internalFormat, TexelLayout& out) {
 }  // namespace
 
 GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::function<void()>& setUniforms) {
+  TexelLayout layout;
+  if (!texelLayout(internalFormat, layout)) return 0;
   GLuint tex = 0;
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_CUBE_MAP, tex);
-  std::vector<GLenum> faces;
+  GLenum faces[6];
   for (int f = 0; f < 6; ++f) {
-    faces.push_back(GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f));
-    glTexImage2D(faces.back(), 0, static_cast<GLint>(internalFormat), size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
+    faces[f] = GL_TEXTURE_CUBE_MAP_POSITIVE_X + static_cast<GLenum>(f);
+    glTexImage2D(faces[f], 0, static_cast<GLint>(internalFormat), size, size, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   }
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_CUBE_MAP, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -136,62 +137,54 @@ GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::func
   const float dirs[6][9] = {{0, 0, -1, 0, -1, 0, 1, 0, 0}, {0, 0, 1, 0, -1, 0, -1, 0, 0},
                             {1, 0, 0, 0, 0, 1, 0, 1, 0},   {1, 0, 0, 0, 0, -1, 0, -1, 0},
                             {1, 0, 0, 0, -1, 0, 0, 0, 1},  {-1, 0, 0, 0, -1, 0, 0, 0, -1}};
-  const auto face = [&](int f) { glUniformMatrix3fv(program.loc("uFace"), 1, GL_FALSE, dirs[f]); };
-  bool ok = false;
-  TexelLayout layout;
-  if (texelLayout(internalFormat, layout)) {
-    // The software rasteriser keeps the storage of a cube map that has been
-    // drawn into after the texture is deleted (a menu planet's 6 MB bake
-    // stayed for the whole session). So the faces are drawn into a texture
-    // of their own and copied into the cube through memory: the cube is
-    // never drawn into, and goes with its texture. A band of rows at a time,
-    // so that the texture and the copy stay small (128 KB each for a face of
-    // 512 texels of four bytes).
-    const int rows = std::min(size, kBandRows);
-    const int bands = (size + rows - 1) / rows;
-    GLuint scratch = 0;
-    glGenTextures(1, &scratch);
-    glBindTexture(GL_TEXTURE_2D, scratch);
-    glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), size, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 nullptr);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    std::vector<unsigned char> texels(static_cast<size_t>(size) * static_cast<size_t>(rows) * layout.bytes);
-    // Band i: face i / bands, its rows y0 .. y0 + h.
-    const auto bandOf = [&](int i, int& f, int& y0, int& h) {
-      f = i / bands;
-      y0 = (i % bands) * rows;
-      h = std::min(rows, size - y0);
-    };
-    const auto drawBand = [&](int i) {
-      int f, y0, h;
-      bandOf(i, f, y0, h);
-      // Across the band the face's t runs over its rows only: t = k y + c for
-      // the band's own y in -1..1, which folds into the face's columns.
-      const float k = static_cast<float>(h) / static_cast<float>(size);
-      const float c = static_cast<float>(2 * y0 + h) / static_cast<float>(size) - 1.0f;
-      const float* d = dirs[f];
-      const float m[9] = {d[0],     d[1],     d[2],     k * d[3],        k * d[4],
-                          k * d[5], d[6] + c * d[3], d[7] + c * d[4], d[8] + c * d[5]};
-      glViewport(0, 0, size, h);
-      glUniformMatrix3fv(program.loc("uFace"), 1, GL_FALSE, m);
-    };
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    ok = drawInto(scratch, std::vector<GLenum>(static_cast<size_t>(6 * bands), GL_TEXTURE_2D), size, rows, program,
-                  setUniforms, drawBand, [&](int i) {
-                    int f, y0, h;
-                    bandOf(i, f, y0, h);
-                    glReadPixels(0, 0, size, h, layout.format, layout.type, texels.data());
-                    glBindTexture(GL_TEXTURE_CUBE_MAP, tex);
-                    glTexSubImage2D(faces[static_cast<size_t>(f)], 0, 0, y0, size, h, layout.format, layout.type,
-                                    texels.data());
-                  });
-    glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glDeleteTextures(1, &scratch);
-  } else {
-    ok = drawInto(tex, faces, size, size, program, setUniforms, face);
-  }
+  // The software rasteriser keeps the storage of a cube map that has been
+  // drawn into after the texture is deleted (a menu planet's 6 MB bake
+  // stayed for the whole session). So the faces are drawn into a texture of
+  // their own and copied into the cube through memory: the cube is never
+  // drawn into, and goes with its texture. A band of rows at a time, so that
+  // the texture and the copy stay small (128 KB each for a face of 512
+  // texels of four bytes).
+  const int rows = std::min(size, kBandRows);
+  const int bands = (size + rows - 1) / rows;
+  GLuint scratch = 0;
+  glGenTextures(1, &scratch);
+  glBindTexture(GL_TEXTURE_2D, scratch);
+  glTexImage2D(GL_TEXTURE_2D, 0, static_cast<GLint>(internalFormat), size, rows, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               nullptr);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  std::vector<unsigned char> texels(static_cast<size_t>(size) * static_cast<size_t>(rows) * layout.bytes);
+  // Pass i: face i / bands, its rows y0 .. y0 + h.
+  struct Band {
+    int face, y0, h;
+  };
+  const auto bandOf = [&](int i) {
+    const int y0 = (i % bands) * rows;
+    return Band{i / bands, y0, std::min(rows, size - y0)};
+  };
+  const auto drawBand = [&](int i) {
+    const Band b = bandOf(i);
+    // Across the band the face's t runs over its rows only: t = k y + c for
+    // the band's own y in -1..1, which folds into the face's columns.
+    const float k = static_cast<float>(b.h) / static_cast<float>(size);
+    const float c = static_cast<float>(2 * b.y0 + b.h) / static_cast<float>(size) - 1.0f;
+    const float* d = dirs[b.face];
+    const float m[9] = {d[0],     d[1],     d[2],     k * d[3],        k * d[4],
+                        k * d[5], d[6] + c * d[3], d[7] + c * d[4], d[8] + c * d[5]};
+    glViewport(0, 0, size, b.h);
+    glUniformMatrix3fv(program.loc("uFace"), 1, GL_FALSE, m);
+  };
+  const auto copyBand = [&](int i) {
+    const Band b = bandOf(i);
+    glReadPixels(0, 0, size, b.h, layout.format, layout.type, texels.data());
+    glBindTexture(GL_TEXTURE_CUBE_MAP, tex);
+    glTexSubImage2D(faces[b.face], 0, 0, b.y0, size, b.h, layout.format, layout.type, texels.data());
+  };
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool ok = drawInto(scratch, 6 * bands, size, rows, program, setUniforms, drawBand, copyBand);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+  glDeleteTextures(1, &scratch);
   if (!ok) {
     glDeleteTextures(1, &tex);
     return 0;
@@ -210,7 +203,7 @@ GLuint flat(GlProgram& program, int size, GLenum internalFormat, const std::func
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-  const bool ok = drawInto(tex, {GL_TEXTURE_2D}, size, size, program, setUniforms, [&](int) {
+  const bool ok = drawInto(tex, 1, size, size, program, setUniforms, [&](int) {
     glUniformMatrix3fv(program.loc("uFace"), 1, GL_FALSE, identity);
   });
   if (!ok) {

@@ -44,7 +44,8 @@ extern const char* const kVertex;
 // faces of a new cube map of `size` texels: they are drawn into a small
 // texture of the bake's own and copied in, so the cube itself is never a
 // render target. Restores the framebuffer, viewport and the state it
-// changes. 0 when the format cannot be drawn into.
+// changes. 0 when the format cannot be drawn into, or is not one the bakes
+// use (GL_RGBA8, GL_R16F).
 GLuint cube(GlProgram& program, int size, GLenum internalFormat, const std::function<void()>& setUniforms);
 // The same into a square 2D texture of `size` texels, `vUv` running 0..1
 // across it (a pattern drawn on a quad).

@@ -1,7 +1,5 @@
 #include "platform/gl/GlEffects.h"
 
-#include <cmath>
-
 #include "platform/gl/GlBake.h"
 #include "platform/gl/GlShaderChunks.h"
 #include "platform/core/Platform.h"
@@ -389,9 +387,12 @@ GLuint GlEffects::surfaceMap(const Material& m, bool textureLoaded, float radius
   // texels it needs (a menu planet 185 pixels in radius 6 MB instead of 3).
   if (!GlBake::enabled() || !isPlanet(m) || mapped(m, textureLoaded) || !(radiusPixels >= kBakeMinRadius))
     return 0;
-  int size = 128;
-  for (int step = 0; size < 1024 && static_cast<float>(size) < radiusPixels * 1.6f;)
-    size = static_cast<int>(std::lround(128.0 * std::pow(2.0, 0.5 * ++step)));
+  static constexpr int kSizes[] = {128, 181, 256, 362, 512, 724, 1024};
+  int size = 0;
+  for (int s : kSizes) {
+    size = s;
+    if (static_cast<float>(s) >= radiusPixels * 1.6f) break;
+  }
   const int style = styleOf(m);
   return cache.get(surfaceKey(m), size, 4, [&](int n) -> GLuint {
     std::string error;
