@@ -137,7 +137,13 @@ bool LogarithmicSlider::checkSlider(float posX, float posY) const {
 
 void LogarithmicSlider::setSlider(float posX) {
   if (stepPositionX.size() < 2) return;
-  double v = std::pow(10.0, (posX - stepPositionX[0] - x) / (stepPositionX[1] - stepPositionX[0]));
+  // The pointer's place in decades, held to the slider's ends first: a drag
+  // that ends far past an edge (or at no number at all) must give the end
+  // value, not a power of ten too large for any number.
+  double decades = (posX - stepPositionX[0] - x) / (stepPositionX[1] - stepPositionX[0]);
+  if (!std::isfinite(decades) || decades < 0) decades = 0;
+  decades = std::min(decades, std::max(logMaxSliderValue, 0.0) + 1.0);
+  double v = std::pow(10.0, decades);
   if (v <= 1) v = 1;
   const double e = std::pow(10.0, static_cast<int>(std::log10(v)));
   if (rounded)
@@ -151,6 +157,7 @@ void LogarithmicSlider::setSlider(float posX) {
 }
 
 void LogarithmicSlider::setSliderValue(double newValue) {
+  if (std::isnan(newValue)) newValue = minSliderValue;
   sliderValue = std::clamp(newValue, minSliderValue, maxSliderValue);
   sliderLogValue = std::log10(sliderValue);
   drawSlider();

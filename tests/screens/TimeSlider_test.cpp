@@ -4,6 +4,7 @@
 
 #include "ScreenFixture.h"
 #include "camera/LogarithmicSlider.h"
+#include "platform/core/ScriptedEvents.h"
 #include "platform/widgets/Text.h"
 
 namespace {
@@ -202,4 +203,30 @@ TEST_F(ScreenTest, TwoFingersOnTheSliderPinchInsteadOfDragging) {
     in.touchEnd(1, Vector2(640, 360));
   });
   run();
+}
+
+// A drag that ends far past the slider's right edge (the window reports such
+// points when the pointer leaves it while held) stops at the slider's end:
+// the time scale is the largest on the slider, never a wrapped-around number,
+// and the date keeps its year. Played by mouse and by finger.
+TEST_F(ScreenTest, ADragFarPastTheEndStopsAtTheEnd) {
+  for (const char* device : {"mouse", "touch"}) {
+    SCOPED_TRACE(device);
+    freshEngine();
+    Engine::get().loadScene(1);
+    ScriptedEvents::parseText(std::string(R"([{"frame": 40, "type": "click", "x": 180, "y": 309},
+        {"frame": 150, "type": "drag", "x": 1050, "y": 40, "x2": 9999999.5, "y2": 40, "frames": 3,
+         "device": ")") + device + R"("}])",
+                              "slider-past-end.json")
+        .install(Engine::get());
+    run(149);
+    ASSERT_TRUE(Globals.mainScreenView) << "the click entered the universe";
+    const int year = Globals.date.year();
+    run(51);
+    EXPECT_EQ(Globals.timeScale, 100000000);
+    EXPECT_EQ(InterfaceManager::instance->timeSlider->getSliderValue(), 1e8);
+    EXPECT_FALSE(Globals.movingSlider);
+    EXPECT_GE(Globals.date.year(), year);
+    EXPECT_LE(Globals.date.year(), year + 5) << "50 frames at 1e8 move the date by under three years";
+  }
 }
