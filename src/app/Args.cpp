@@ -58,7 +58,7 @@ void Args::parse(const std::vector<std::string>& args) {
       continue;
     }
     if (a == "-h" || a == "--help") throw HelpRequested(command_ + ": help", help(), doc());
-    if (a[1] != '-') fail("unknown flag " + a);
+    if (a[1] != '-') fail(a + ": unknown flag");
     std::string name = a.substr(2), value;
     bool inlineValue = false;
     if (const size_t eq = name.find('='); eq != std::string::npos) {
@@ -67,15 +67,15 @@ void Args::parse(const std::vector<std::string>& args) {
       inlineValue = true;
     }
     const Spec* s = spec(name);
-    if (!s) fail("unknown flag --" + name);
-    if (values_.count(name)) fail("--" + name + " given twice");
+    if (!s) fail("--" + name + ": unknown flag");
+    if (values_.count(name)) fail("--" + name + ": given twice");
     if (s->valueName.empty()) {
-      if (inlineValue) fail("--" + name + " takes no value");
+      if (inlineValue) fail("--" + name + ": takes no value");
       values_.emplace(name, std::string(1, '1'));
       continue;
     }
     if (!inlineValue) {
-      if (i + 1 >= args.size()) fail("--" + name + " needs a value (" + s->valueName + ")");
+      if (i + 1 >= args.size()) fail("--" + name + ": expected a value (" + s->valueName + ")");
       value = args[++i];
     }
     values_.emplace(name, std::move(value));

@@ -9,9 +9,10 @@
 //   a.parse(args);                        // throws UsageError
 //   int frames = a.getInt("frames", 1);   // throws UsageError naming the flag
 //
-// A UsageError that leaves a subcommand makes the command line print the
-// message and the subcommand's usage and exit with status 2 (see Cli.cpp);
-// subcommands need not catch it.
+// A UsageError that leaves a subcommand makes the command line print
+// "cosmodrome: COMMAND: <message>" and a line pointing at `--help`, and exit
+// with status 2 (see Cli.h); subcommands need not catch it. Messages about a
+// flag start with it: "--frames: expected an integer, got \"x\"".
 #include <map>
 #include <optional>
 #include <stdexcept>

@@ -25,7 +25,7 @@ int runBodies(const std::vector<std::string>& argv) {
   Engine::reset();
   std::string error;
   if (!loadUniverseScene(error)) {
-    std::fprintf(stderr, "cosmodrome: %s\n", error.c_str());
+    printError(error);
     return 1;
   }
 

@@ -23,6 +23,13 @@ std::vector<Entry>& registry() {
   return r;
 }
 
+// The subcommand being run ("render"; "window" for the window), for the
+// prefix of its messages.
+std::string& runningCommand() {
+  static std::string name;
+  return name;
+}
+
 const Entry* findCommand(const std::string& name) {
   for (auto& e : registry())
     if (e.name == name) return &e;
@@ -64,6 +71,24 @@ void withStdoutDiscarded(F run) {
   if (saved >= 0) dup2(saved, 1), close(saved);
 }
 }  // namespace
+
+std::string commandMessage(const std::string& command, const std::string& message) {
+  std::string text = message;
+  // Messages made before the command was known may already carry its name.
+  if (!command.empty() && text.compare(0, command.size() + 2, command + ": ") == 0) text.erase(0, command.size() + 2);
+  return "cosmodrome: " + (command.empty() ? "" : command + ": ") + text;
+}
+
+void printError(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\n", commandMessage(runningCommand(), message).c_str());
+}
+
+void printUsageError(const std::string& command, const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "%s\nTry 'cosmodrome %s --help' for more information.\n", commandMessage(command, message).c_str(),
+               command.c_str());
+}
 
 std::string registeredUsage(const std::string& name) {
   for (auto& e : registry())
@@ -110,15 +135,48 @@ SubcommandRegistration::SubcommandRegistration(const char* name, const char* usa
   registry().push_back(Entry{name, usage && *usage ? usage : name, std::move(run)});
 }
 
+namespace {
+// `cosmodrome help [COMMAND]`: the overview, or one command's own --help.
+int runHelp(const std::vector<std::string>& args) {
+  if (args.empty()) {
+    std::fputs(usageText().c_str(), stdout);
+    return 0;
+  }
+  const Entry* cmd = args.size() == 1 ? findCommand(args[0]) : nullptr;
+  if (!cmd) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "cosmodrome: help: %s\nTry 'cosmodrome --help' for more information.\n",
+                 args.size() == 1 ? ("unknown command \"" + args[0] + "\"").c_str() : "expected one command");
+    return 2;
+  }
+  try {
+    withStdoutDiscarded([&] { cmd->run({"--help"}); });
+  } catch (const HelpRequested& h) {
+    std::fputs((h.usage().empty() ? "usage: cosmodrome " + cmd->usage + "\n" : h.usage()).c_str(), stdout);
+    return 0;
+  } catch (const std::exception&) {
+  }
+  std::printf("usage: cosmodrome %s\n", cmd->usage.c_str());
+  return 0;
+}
+
+int unknownUsage(const std::string& message) {
+  std::fflush(stdout);
+  std::fprintf(stderr, "cosmodrome: %s\nTry 'cosmodrome --help' for more information.\n", message.c_str());
+  return 2;
+}
+}  // namespace
+
 int cosmoMain(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
   std::string name;
   if (!args.empty()) {
     const std::string& first = args[0];
-    if (first == "--help" || first == "-h" || first == "help") {
+    if (first == "--help" || first == "-h") {
       std::fputs(usageText().c_str(), stdout);
       return 0;
     }
+    if (first == "help") return runHelp(std::vector<std::string>(args.begin() + 1, args.end()));
     if (first == "--version") {
       std::printf("cosmodrome %s\ndata: %s\n", COSMO_VERSION, Platform::dataDir().c_str());
       return 0;
@@ -130,10 +188,7 @@ int cosmoMain(int argc, char** argv) {
       } else if (first == "--completion" && args.size() == 2 && args[1] == "bash") {
         text = bashCompletion(describeCommands(), error);
       } else {
-        std::fprintf(stderr, "cosmodrome: %s\n", first == "--manpage" ? "--manpage takes no arguments"
-                                                                      : "--completion: expected \"bash\"");
-        std::fputs(usageText().c_str(), stderr);
-        return 2;
+        return unknownUsage(first == "--manpage" ? "--manpage takes no arguments" : "--completion: expected \"bash\"");
       }
       if (!error.empty()) {
         std::fprintf(stderr, "cosmodrome: %s\n", error.c_str());
@@ -150,24 +205,20 @@ int cosmoMain(int argc, char** argv) {
   }
   const Entry* cmd = findCommand(name);
   if (!cmd) {
-    if (name.empty())
-      std::fputs("cosmodrome: this build has no window; choose a command\n", stderr);
-    else
-      std::fprintf(stderr, "cosmodrome: unknown command \"%s\"\n", name.c_str());
-    std::fputs(usageText().c_str(), stderr);
-    return 2;
+    if (name.empty()) return unknownUsage("this build has no window; choose a command");
+    return unknownUsage("unknown command \"" + name + "\"");
   }
+  runningCommand() = cmd->name;
   try {
     return cmd->run(args);
   } catch (const HelpRequested& h) {
     std::fputs((h.usage().empty() ? "usage: cosmodrome " + cmd->usage + "\n" : h.usage()).c_str(), stdout);
     return 0;
   } catch (const UsageError& e) {
-    std::fprintf(stderr, "cosmodrome: %s\n", e.what());
-    std::fputs((e.usage().empty() ? "usage: cosmodrome " + cmd->usage + "\n" : e.usage()).c_str(), stderr);
+    printUsageError(cmd->name, e.what());
     return 2;
   } catch (const std::exception& e) {
-    std::fprintf(stderr, "cosmodrome: %s\n", e.what());
+    printError(e.what());
     return 1;
   }
 }

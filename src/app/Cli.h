@@ -1,7 +1,7 @@
 #pragma once
 // The command line: `cosmodrome [subcommand] [flags]`. Each subcommand is a
 // function registered with its name and one-line help; unknown subcommands and
-// flags print the usage and return 2.
+// flags print one line and a hint (`Try 'cosmodrome CMD --help'`) and return 2.
 //
 // A subcommand describes its flags with Args (app/Args.h) and parses them
 // before doing anything else, so that `cosmodrome CMD --help` answers at
@@ -24,5 +24,21 @@ struct SubcommandRegistration {
 // `--help` gives it. A subcommand that does not answer --help through Args
 // gets its registered usage line and no options.
 std::vector<CommandDoc> describeCommands();
+// Messages follow one form, whatever the subcommand:
+//
+//   cosmodrome: render: --frames: expected an integer, got "x"
+//   Try 'cosmodrome render --help' for more information.
+//
+// A subcommand throws UsageError("--frames: ...") for a bad command line (the
+// command line prints those two lines and exits 2) and reports a failure at
+// run time with printError, naming the file and the reason, before returning
+// a non-zero status. A message may already start with "COMMAND: "; it is not
+// repeated.
+void printError(const std::string& message);
+// The two lines of a usage error of `command`, on stderr.
+void printUsageError(const std::string& command, const std::string& message);
+// "cosmodrome: COMMAND: message".
+std::string commandMessage(const std::string& command, const std::string& message);
+
 // The registered usage line of a subcommand (empty when there is none).
 std::string registeredUsage(const std::string& name);

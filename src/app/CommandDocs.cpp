@@ -199,6 +199,7 @@ std::string manPage(const std::vector<CommandDoc>& commands) {
     optionLines(out, c);
     out += ".TP\n\\fB\\-\\-help\\fR, \\fB\\-h\\fR\nprint the usage of this command\n";
   }
+  out += ".SS \"help\"\n.B cosmodrome help\n[\\fICOMMAND\\fR]\n.PP\nthe list of commands, or the help of one\n";
   out += ".SS \"Options without a command\"\n";
   out += ".TP\n\\fB\\-\\-help\\fR\nlist the commands\n";
   out += ".TP\n\\fB\\-\\-version\\fR\nprint the version and the data folder in use\n";
@@ -214,7 +215,7 @@ std::string manPage(const std::vector<CommandDoc>& commands) {
   out += ".SH EXIT STATUS\n";
   out += ".TP\n0\nsuccess\n.TP\n1\nfailure: a data, scene or events file that cannot be read, a picture that "
          "cannot be written, no display or GL context\n.TP\n2\nusage error: an unknown command, flag or body, a "
-         "bad value; the usage is printed\n";
+         "bad value; one line names the command and the flag, and a second points at the command's \\-\\-help\n";
   out += ".SH EXAMPLES\n";
   const char* examples[][2] = {
       {"cosmodrome render \\-\\-frames 120 \\-\\-out menu.png", "the main menu after two seconds"},

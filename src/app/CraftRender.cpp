@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/RenderCommand.h"
+#include "app/Cli.h"
 #include "missions/Spaceship.h"
 #include "missions/SpaceshipList.h"
 #include "missions/SpaceshipTrajectory.h"
@@ -192,7 +193,7 @@ int buildCraftView(const RenderOptions& o) {
   try {
     fleetTree = SceneLoader().loadFile("spacecraft/spaceships.json");
   } catch (const SceneError& e) {
-    std::fprintf(stderr, "cosmodrome: %s\n", e.what());
+    printError(e.what());
     return 1;
   }
   int type = -1, satellite = -1;
@@ -205,12 +206,10 @@ int buildCraftView(const RenderOptions& o) {
     std::string names;
     for (const char* n : kTypes) names += std::string(" ") + n;
     for (const char* n : kSatellites) names += std::string(" ") + n;
-    std::fprintf(stderr, "cosmodrome: --craft: no craft named \"%s\"; one of:%s pad\n", o.craft.c_str(),
-                 names.c_str());
-    return 2;
+    throw UsageError("--craft: no craft named \"" + o.craft + "\"; one of:" + names + " pad");
   }
   if (o.freeFlight && type < 0) {
-    std::fprintf(stderr, "cosmodrome: --free-flight: only the eight craft types fly free\n");
+    printError("--free-flight: only the eight craft types fly free");
     return 2;
   }
 

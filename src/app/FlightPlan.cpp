@@ -1,4 +1,5 @@
 #include "app/FlightPlan.h"
+#include "app/Cli.h"
 
 #include <algorithm>
 #include <cctype>
@@ -134,13 +135,13 @@ Spaceship* launchPlan(const Args& args, PlannedRoute* route) {
   if (route) *route = planned;
   SpaceshipList* fleet = Universe::spaceshipList;
   if (!fleet) {
-    std::fprintf(stderr, "cosmodrome: the universe has no fleet\n");
+    printError("the universe has no fleet");
     return nullptr;
   }
   fleet->launchSpaceship();
   Spaceship* craft = fleet->spaceship(fleet->nSpaceships - 1);
   if (!craft || !craft->spaceshipLaunched) {
-    std::fprintf(stderr, "cosmodrome: the plan could not be launched\n");
+    printError("the plan could not be launched");
     return nullptr;
   }
   return craft;

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/Args.h"
+#include "app/Cli.h"
 #include "app/FlightPlan.h"
 #include "app/RenderCommand.h"
 #include "camera/SpaceCamera.h"
@@ -47,8 +48,7 @@ int followLaunch(const RenderOptions& o, UniverseViewDriver& driver) {
   Globals.movingCamera = false;
   Universe::UpdatePositions();
   Universe::applyScaleAndRelativisticView();
-  std::fprintf(stderr, "cosmodrome: following the craft at %s, %s\n", at.toIsoString().c_str(),
-               Utils::getSpaceshipStatus(craft).c_str());
+  printError("following the craft at " + at.toIsoString() + ", " + Utils::getSpaceshipStatus(craft));
   return 0;
 }
 
@@ -71,7 +71,5 @@ int followSatellite(const RenderOptions& o) {
     Universe::applyScaleAndRelativisticView();
     return 0;
   }
-  std::fprintf(stderr, "cosmodrome: --target: no body or satellite named \"%s\" (satellites: %s)\n",
-               o.target.c_str(), names.c_str());
-  return 2;
+  throw UsageError("--target: no body or satellite named \"" + o.target + "\" (satellites: " + names + ")");
 }

@@ -205,7 +205,7 @@ int runPlan(const std::vector<std::string>& argv) {
   if (D::destinationSolarSystemIndex != ss || D::destinationPlanetIndex != planet ||
       D::destinationSatelliteIndex != moon || S::spaceshipModelType != static_cast<int32_t>(craft) ||
       (S::mission == static_cast<int32_t>(MissionType::Landing)) != landing) {
-    std::fprintf(stderr, "cosmodrome: plan: the design did not reach the requested choices\n");
+    printError("plan: the design did not reach the requested choices");
     Universe::spaceshipDesign = nullptr;
     return 1;
   }

@@ -102,7 +102,7 @@ int runPorkchop(const std::vector<std::string>& argv) {
   Globals.timeMs = Globals.date.ticks / DateTime::TicksPerMillisecond;
   std::string error;
   if (!loadUniverseScene(error, args.get("scene", kUniverseSceneFile))) {
-    std::fprintf(stderr, "cosmodrome: porkchop: %s\n", error.c_str());
+    printError(error);
     return 1;
   }
   const std::vector<SpaceObject*> bodies = allBodies();
@@ -187,7 +187,7 @@ int runPorkchop(const std::vector<std::string>& argv) {
     RasterImage image(1280, 800, Colors::white);
     drawPorkchop(image, grid, marks);
     if (!image.writePng(args.get("out"), error)) {
-      std::fprintf(stderr, "cosmodrome: porkchop: %s\n", error.c_str());
+      printError(error);
       return 1;
     }
   }

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <sys/resource.h>
 #include <vector>
@@ -248,14 +250,14 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
 int buildRenderScene(Engine& engine, const RenderOptions& o) {
   if (!o.craft.empty()) {
     if (!craftBuilder()) {
-      std::fprintf(stderr, "cosmodrome: --craft needs the spacecraft models, which this build does not have\n");
+      printError("--craft needs the spacecraft models, which this build does not have");
       return 1;
     }
     return craftBuilder()(o);
   }
   if (o.targetSet) {
     if (!viewBuilder()) {
-      std::fprintf(stderr, "cosmodrome: --target needs the universe view, which this build does not have\n");
+      printError("--target needs the universe view, which this build does not have");
       return 1;
     }
     return viewBuilder()(o);
@@ -263,7 +265,7 @@ int buildRenderScene(Engine& engine, const RenderOptions& o) {
   if (!o.scene.empty()) {
     engine.setScene(loadSceneArgument(o.scene));
   } else if (loadProgramScenes(engine) < 0) {
-    std::fprintf(stderr, "cosmodrome: this build has no scenes of its own; give one with --scene FILE\n");
+    printError("this build has no scenes of its own; give one with --scene FILE");
     return 1;
   }
   return 0;
@@ -279,10 +281,7 @@ int runRender(const RenderOptions& o) {
   std::optional<DateTime> startDate;
   if (o.dateSet && !o.targetSet) {
     const DateTime::ParseResult parsed = DateTime::parseIso(o.date);
-    if (!parsed) {
-      std::fprintf(stderr, "cosmodrome: --date: %s\n", parsed.error.c_str());
-      return 2;
-    }
+    if (!parsed) throw UsageError("--date: " + parsed.error);
     startDate = *parsed.value;
   }
 
@@ -293,7 +292,7 @@ int runRender(const RenderOptions& o) {
     std::string why;
     pictures = FrameOutput::open({o.outDir, o.every, o.video, o.width, o.height}, why);
     if (!pictures) {
-      std::fprintf(stderr, "cosmodrome: %s\n", why.c_str());
+      printError(why);
       return 1;
     }
   }
@@ -307,8 +306,7 @@ int runRender(const RenderOptions& o) {
   std::string error;
   std::unique_ptr<GLBackend> backend = GLBackend::create(bo, error);
   if (!backend) {
-    std::fprintf(stderr, "cosmodrome: cannot %s: %s\n", o.window ? "open the window" : "render offscreen",
-                 error.c_str());
+    printError(std::string("cannot ") + (o.window ? "open the window" : "render offscreen") + ": " + error);
     return 1;
   }
   const int fbW = backend->width(), fbH = backend->height();
@@ -347,7 +345,7 @@ int runRender(const RenderOptions& o) {
       std::string why;
       if (!pictures->add(i + 1, *gl, why)) {
         progress.finish();
-        std::fprintf(stderr, "cosmodrome: %s\n", why.c_str());
+        printError(why);
         pictures->finish(why);
         return 1;
       }
@@ -363,7 +361,7 @@ int runRender(const RenderOptions& o) {
   if (pictures) {
     std::string why;
     if (!pictures->finish(why)) {
-      std::fprintf(stderr, "cosmodrome: %s\n", why.c_str());
+      printError(why);
       return 1;
     }
   }
@@ -371,8 +369,9 @@ int runRender(const RenderOptions& o) {
     engine.backend().finishFrames();
     meter.print(measured);
   }
+  errno = 0;
   if (!o.out.empty() && !engine.backend().saveFrame(o.out)) {
-    std::fprintf(stderr, "cosmodrome: cannot write %s\n", o.out.c_str());
+    printError("cannot write " + o.out + ": " + (errno ? std::strerror(errno) : "the image could not be saved"));
     return 1;
   }
   return 0;

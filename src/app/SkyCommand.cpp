@@ -1,4 +1,5 @@
 #include "app/SkyCommand.h"
+#include "app/Cli.h"
 
 #include <cstdio>
 #include <string>
@@ -21,7 +22,7 @@ bool loadSkyAt(const Args& args, DateTime date) {
   Globals.timeMs = Globals.date.ticks / DateTime::TicksPerMillisecond;
   std::string error;
   if (!loadUniverseScene(error, args.get("scene", kUniverseSceneFile))) {
-    std::fprintf(stderr, "cosmodrome: %s: %s\n", args.command().c_str(), error.c_str());
+    printError(error);
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/FlightPlan.h"
+#include "app/Cli.h"
 #include "app/RenderCommand.h"
 #include "camera/UniverseViewDriver.h"
 #include "camera/UniverseViewScene.h"
@@ -30,10 +31,7 @@ int buildUniverseView(const RenderOptions& o) {
   view.daySide = !o.altSet && !o.azSet;
   if (o.dateSet) {
     const DateTime::ParseResult parsed = DateTime::parseIso(o.date);
-    if (!parsed) {
-      std::fprintf(stderr, "cosmodrome: --date: %s\n", parsed.error.c_str());
-      return 2;
-    }
+    if (!parsed) throw UsageError("--date: " + parsed.error);
     view.date = *parsed.value;
   }
 
@@ -41,7 +39,7 @@ int buildUniverseView(const RenderOptions& o) {
   try {
     engine.setScene(buildUniverseViewScene(view));
   } catch (const SceneError& e) {
-    std::fprintf(stderr, "cosmodrome: %s\n", e.what());
+    printError(e.what());
     return 1;
   }
   // Load now, so that a wrong name is reported before anything is drawn.
@@ -61,8 +59,7 @@ int buildUniverseView(const RenderOptions& o) {
     } else {
       message += " (`cosmodrome bodies` lists them)";
     }
-    std::fprintf(stderr, "cosmodrome: %s\n", message.c_str());
-    return 2;
+    throw UsageError(message);
   }
   if (o.followLaunch) return followLaunch(o, *driver);
   return 0;

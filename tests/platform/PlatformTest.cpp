@@ -57,11 +57,11 @@ TEST(ArgsTest, UsageErrorsNameTheFlag) {
     std::vector<std::string> args;
     const char* message;
   } cases[] = {
-      {{"--bogus"}, "render: unknown flag --bogus"},
-      {{"-x"}, "render: unknown flag -x"},
-      {{"--out"}, "render: --out needs a value (FILE)"},
-      {{"--fps=1"}, "render: --fps takes no value"},
-      {{"--out", "a", "--out", "b"}, "render: --out given twice"},
+      {{"--bogus"}, "render: --bogus: unknown flag"},
+      {{"-x"}, "render: -x: unknown flag"},
+      {{"--out"}, "render: --out: expected a value (FILE)"},
+      {{"--fps=1"}, "render: --fps: takes no value"},
+      {{"--out", "a", "--out", "b"}, "render: --out: given twice"},
       {{"one", "two"}, "render: unexpected argument \"two\""},
   };
   for (const auto& c : cases) {
@@ -104,6 +104,38 @@ TEST(CliTest, HelpAndUnknownCommands) {
   EXPECT_EQ(runProgram("--help", &out), 0);
   EXPECT_NE(out.find("usage: cosmodrome"), std::string::npos) << out;
   EXPECT_EQ(runProgram("no-such-command", &out), 2);
-  EXPECT_NE(out.find("unknown command \"no-such-command\""), std::string::npos) << out;
-  EXPECT_NE(out.find("usage: cosmodrome"), std::string::npos) << out;
+  EXPECT_EQ(out, "cosmodrome: unknown command \"no-such-command\"\nTry 'cosmodrome --help' for more information.\n");
+  EXPECT_EQ(runProgram("help no-such-command", &out), 2);
+  EXPECT_EQ(out.rfind("cosmodrome: help: unknown command", 0), 0u) << out;
+}
+
+// A usage error is one line naming the command and the flag, and a hint;
+// the help no longer follows and buries it. `cosmodrome help COMMAND` and
+// `cosmodrome COMMAND --help` print the same.
+TEST(CliTest, UsageErrorsOfEveryCommandAreOneLineAndAHint) {
+  std::string overview;
+  ASSERT_EQ(runProgram("--help", &overview), 0);
+  for (const char* command :
+       {"bodies", "fly", "format", "launch-window", "plan", "porkchop", "positions", "render", "window"}) {
+    SCOPED_TRACE(command);
+    if (std::string(command) != "window") {
+      EXPECT_NE(overview.find(std::string("cosmodrome ") + command), std::string::npos);
+    }
+    std::string out;
+    EXPECT_EQ(runProgram(std::string(command) + " --bogus", &out), 2);
+    EXPECT_EQ(out, std::string("cosmodrome: ") + command + ": --bogus: unknown flag\nTry 'cosmodrome " + command +
+                       " --help' for more information.\n");
+    std::string help, helpCommand;
+    EXPECT_EQ(runProgram(std::string(command) + " --help", &help), 0);
+    EXPECT_EQ(runProgram(std::string("help ") + command, &helpCommand), 0);
+    EXPECT_EQ(help, helpCommand);
+    EXPECT_EQ(help.rfind("usage: cosmodrome ", 0), 0u) << help;
+  }
+  // The checks a command makes of its own flags take the same form.
+  std::string out;
+  EXPECT_EQ(runProgram("render --frames x", &out), 2);
+  EXPECT_EQ(out, "cosmodrome: render: --frames: expected an integer, got \"x\"\n"
+                 "Try 'cosmodrome render --help' for more information.\n");
+  EXPECT_EQ(runProgram("render --events /no/such/events.json", &out), 1);
+  EXPECT_EQ(out, "cosmodrome: render: /no/such/events.json: cannot open: No such file or directory\n");
 }

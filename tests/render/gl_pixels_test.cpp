@@ -1352,7 +1352,7 @@ TEST(RenderCommand, WindowWithoutAPictureToSaveDrawsStraightIntoItsBuffer) {
 TEST(RenderCommand, BadArgumentsAndFiles) {
   std::string text;
   EXPECT_EQ(run("render --frobnicate", &text), 2);
-  EXPECT_NE(text.find("usage"), std::string::npos) << text;
+  EXPECT_NE(text.find("Try 'cosmodrome render --help'"), std::string::npos) << text;
   EXPECT_EQ(run("render --frames 0 --scene demo/demo.json", &text), 2);
   EXPECT_NE(text.find("--frames"), std::string::npos) << text;
   EXPECT_EQ(run("render --distance 5", &text), 2);

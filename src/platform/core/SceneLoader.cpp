@@ -1,7 +1,9 @@
 #include "platform/core/SceneLoader.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -257,7 +259,7 @@ struct SceneLoader::Impl {
         fail(fromFile, fromPath, fromKey, error);
       }
       std::ifstream in(resolved, std::ios::binary);
-      if (!in) throw SceneError(f->display + ": cannot open");
+      if (!in) throw SceneError(f->display + ": cannot open: " + std::strerror(errno));
       std::stringstream ss;
       ss << in.rdbuf();
       content = ss.str();

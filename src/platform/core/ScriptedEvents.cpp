@@ -1,7 +1,9 @@
 #include "platform/core/ScriptedEvents.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -95,7 +97,7 @@ Key keyByName(EntryReader& e) {
 
 ScriptedEvents ScriptedEvents::parseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw ScriptError(path + ": cannot open");
+  if (!in) throw ScriptError(path + ": cannot open: " + std::strerror(errno));
   std::stringstream ss;
   ss << in.rdbuf();
   return parseText(ss.str(), path);
