@@ -51,23 +51,6 @@ std::vector<SpaceObject*> allBodies() {
   return out;
 }
 
-std::string jsonEscape(const std::string& s) {
-  std::string out;
-  for (char c : s) {
-    if (c == '"' || c == '\\') {
-      out += '\\';
-      out += c;
-    } else if (static_cast<unsigned char>(c) < 0x20) {
-      char buf[8];
-      std::snprintf(buf, sizeof buf, "\\u%04x", c);
-      out += buf;
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
 SpaceObject* findBody(const std::vector<SpaceObject*>& bodies, const std::string& flag, const std::string& name,
                       const Args& args) {
   const std::string wanted = lower(name);

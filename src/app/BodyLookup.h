@@ -16,5 +16,3 @@ std::vector<SpaceObject*> allBodies();
 SpaceObject* findBody(const std::vector<SpaceObject*>& bodies, const std::string& flag, const std::string& name,
                       const Args& args);
 
-// `s` as the inside of a JSON string literal.
-std::string jsonEscape(const std::string& s);

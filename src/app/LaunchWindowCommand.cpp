@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/Args.h"
 #include "app/BodyLookup.h"
 #include "app/Cli.h"
@@ -70,14 +72,22 @@ int runLaunchWindow(const std::vector<std::string>& argv) {
   const double waitDays = static_cast<double>(waitMs) / 86400000.0;
 
   if (args.has("json")) {
-    std::printf("{\"from\":\"%s\",\"to\":\"%s\",\"date\":\"%s\",\"window\":%s", jsonEscape(from->englishName()).c_str(),
-                jsonEscape(to->englishName()).c_str(), Globals.date.toIsoString().c_str(), found ? "true" : "false");
-    if (exists && !found) std::printf(",\"reason\":\"after the end of the date range\"");
-    if (found) {
-      std::printf(",\"start\":\"%s\",\"end\":\"%s\",\"waitMs\":%lld,\"waitDays\":%.6f", start.toIsoString().c_str(),
-                  end.toIsoString().c_str(), static_cast<long long>(waitMs), waitDays);
-    }
-    std::printf("}\n");
+    // One shape whatever the result: without a window its fields are null
+    // and `reason` says why.
+    const nlohmann::json none(nullptr);
+    const nlohmann::json out = {
+        {"from", from->englishName()},
+        {"to", to->englishName()},
+        {"date", Globals.date.toIsoString()},
+        {"window", found},
+        {"reason", found    ? none
+                   : exists ? nlohmann::json("after the end of the date range")
+                            : nlohmann::json("the two bodies keep their phase or have nothing to orbit")},
+        {"start", found ? nlohmann::json(start.toIsoString()) : none},
+        {"end", found ? nlohmann::json(end.toIsoString()) : none},
+        {"waitMs", found ? nlohmann::json(waitMs) : none},
+        {"waitDays", found ? nlohmann::json(waitDays) : none}};
+    std::printf("%s\n", out.dump().c_str());
     return 0;
   }
   std::printf("launch window %s -> %s, searched from %s\n", from->englishName().c_str(), to->englishName().c_str(),

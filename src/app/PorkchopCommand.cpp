@@ -218,7 +218,8 @@ int runPorkchop(const std::vector<std::string>& argv) {
       vinf.push_back(std::move(r2));
       dv.push_back(std::move(r3));
     }
-    out["c3"] = std::move(c3);  // km^2/s^2, one row per time of flight
+    // One row per time of flight; the units are listed in docs/json.md.
+    out["c3"] = std::move(c3);
     out["vInfArrive"] = std::move(vinf);
     out["deltaV"] = std::move(dv);
     if (best) {

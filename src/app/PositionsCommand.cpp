@@ -141,7 +141,11 @@ int runPositions(const std::vector<std::string>& argv) {
     if (json) {
       nlohmann::json b = bodyIdentityJson(so);
       b["position"] = {p.x, p.y, p.z};
-      if (g) b["geocentric"] = {{"ra_deg", g->ra}, {"dec_deg", g->dec}, {"distance_m", g->distance}};
+      // With --geocentric every body has the key, null where no place is given.
+      if (g)
+        b["geocentric"] = {{"ra_deg", g->ra}, {"dec_deg", g->dec}, {"distance_m", g->distance}};
+      else if (withGeocentric)
+        b["geocentric"] = nullptr;
       bodies.push_back(std::move(b));
     } else {
       std::printf("%-4d %-4d %-4d %-4d %-24s %16.9g %16.9g %16.9g", so->solarSystemIndex(), so->starIndex(),
@@ -170,12 +174,13 @@ int runPositions(const std::vector<std::string>& argv) {
       }
       const double altitude = orbit.getDistanceFromParent();
       if (json) {
-        nlohmann::json j{{"name", name}, {"type", "SPACESHIP"}, {"parent", parent->englishName()},
-                         {"flying", flying}};
-        if (flying) {
-          j["position"] = {p.x, p.y, p.z};
-          j["altitude_m"] = altitude;
-        }
+        // Not in orbit at the date: the same keys, null.
+        nlohmann::json j{{"name", name},
+                         {"type", "SPACESHIP"},
+                         {"parent", parent->englishName()},
+                         {"flying", flying},
+                         {"position", flying ? nlohmann::json{p.x, p.y, p.z} : nlohmann::json(nullptr)},
+                         {"altitude_m", flying ? nlohmann::json(altitude) : nlohmann::json(nullptr)}};
         satellites.push_back(std::move(j));
       } else if (flying) {
         std::printf("%-9s %-14s %-24s %16.9g %16.9g %16.9g  altitude %.6g m\n", "satellite", parent->englishName().c_str(),

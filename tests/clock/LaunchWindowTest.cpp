@@ -88,7 +88,9 @@ TEST(LaunchWindowCommand, PrintsTheWindowAndRejectsBadBodies) {
   EXPECT_NE(out.find("  none before the end of the date range (9999-12-31T23:59:59.9999999Z)"), std::string::npos)
       << out;
   EXPECT_EQ(run("launch-window --from Earth --to Mars --date 9999-12-31T23:59:59Z --json", out), 0) << out;
-  EXPECT_NE(out.find("\"window\":false,\"reason\":\"after the end of the date range\"}"), std::string::npos) << out;
+  // The same keys as with a window, null where there is none.
+  EXPECT_NE(out.find("\"reason\":\"after the end of the date range\",\"start\":null"), std::string::npos) << out;
+  EXPECT_NE(out.find("\"waitDays\":null,\"waitMs\":null,\"window\":false}"), std::string::npos) << out;
 }
 
 TEST(FormatCommand, PrintsTheDisplayTexts) {

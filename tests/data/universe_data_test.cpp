@@ -441,7 +441,7 @@ TEST(PositionsCommandSky, GeocentricPlacesMatchTheJplEphemeris) {
     // No geocentric place for the Earth itself or for other systems' bodies.
     for (const auto& b : j.at("bodies")) {
       if (b.at("name") == "Earth" || b.at("system") != 0) {
-        EXPECT_FALSE(b.contains("geocentric")) << b.at("name");
+        EXPECT_TRUE(b.at("geocentric").is_null()) << b.at("name");
       }
     }
   }

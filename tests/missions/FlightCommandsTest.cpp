@@ -76,6 +76,7 @@ TEST(PositionsCommand, SatellitesWhereTheyFly) {
   EXPECT_EQ(sats[4].at("parent"), "Sun");
   EXPECT_EQ(sats[5].at("name"), "Sputnik 1");
   EXPECT_FALSE(sats[5].at("flying").get<bool>());
+  EXPECT_TRUE(sats[5].at("position").is_null());
 }
 
 TEST(RenderCommand, FollowLaunchFlagsAreChecked) {
