@@ -5,6 +5,7 @@
 
 #include "platform/core/Node.h"
 #include "platform/widgets/Text.h"
+#include "platform/widgets/WidgetRects.h"
 #include "universe/Format.h"
 
 namespace {
@@ -118,9 +119,23 @@ void LogarithmicSlider::initSlider(int posX, int posY, int widthDest, int height
     mantissaTexts[static_cast<size_t>(k)] = t;
   }
   drawSlider();
+  reserveArea(horizontalLine && horizontalLine->active);
+}
+
+LogarithmicSlider::~LogarithmicSlider() { WidgetRects::release(this); }
+
+// The slider's lines are drawn on the screen, not as widgets: while shown it
+// keeps its area free of the bodies' name labels.
+void LogarithmicSlider::reserveArea(bool shown) {
+  if (shown)
+    WidgetRects::reserve(this, Rect{static_cast<float>(x), static_cast<float>(y - height),
+                                    static_cast<float>(width), static_cast<float>(height)});
+  else
+    WidgetRects::release(this);
 }
 
 void LogarithmicSlider::setActive(bool newValue) {
+  reserveArea(newValue);
   if (horizontalLine) horizontalLine->active = newValue;
   if (sliderValueLine) sliderValueLine->active = newValue;
   for (auto& l : verticalLines)

@@ -21,6 +21,11 @@ class RectTransform;
 
 class LogarithmicSlider {
  public:
+  LogarithmicSlider() = default;
+  LogarithmicSlider(const LogarithmicSlider&) = delete;
+  LogarithmicSlider& operator=(const LogarithmicSlider&) = delete;
+  // Gives back the screen area it kept from the name labels.
+  ~LogarithmicSlider();
   double sliderValue = 1;
   int width = 0, height = 0;
   int x = 0, y = 0;
@@ -57,4 +62,5 @@ class LogarithmicSlider {
  private:
   Text* addLabel(Node* parentObject, const char* nameFormat, int index, const std::string& text, int fontSize,
                  float px, float py);
+  void reserveArea(bool shown);
 };

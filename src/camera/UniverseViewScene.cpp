@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "camera/SpaceCamera.h"
+#include "platform/widgets/LabelPlacement.h"
 #include "camera/UniverseViewDriver.h"
 #include "platform/core/Audio.h"
 #include "platform/core/Engine.h"
@@ -45,6 +46,7 @@ std::unique_ptr<Node> assembleUniverseView(std::unique_ptr<Node> relativisticSpa
   auto* camera = cameraNode->addComponent<Camera>();
   camera->fieldOfView = Constants::FOV;
   cameraNode->addComponent<SpaceCamera>();
+  cameraNode->addComponent<LabelPlacement>();
   auto* music = cameraNode->addComponent<AudioSource>();
   music->loop = true;
   for (const char* name : {"Direction Arrow", "Artificial Horizon", "Spaceship Controls Camera", "Cockpit"})

@@ -124,6 +124,17 @@ void LabelObject::update() {
   if (!(s > 0)) return hide();
   const float r = body->objectType == spaceObjectType::STAR ? body->getEffectiveRadius(m) : body->radius;
   meshRender->setEnabled(true);
+  // Where labels would overlap on screen the brighter kind of body keeps its
+  // name (stars, then star systems and galaxies, planets, moons), the
+  // camera's target above all.
+  float rank = 1;
+  switch (body->objectType) {
+    case spaceObjectType::STAR: rank = 4; break;
+    case spaceObjectType::PLANET: rank = 2; break;
+    case spaceObjectType::SATELLITE: rank = 1; break;
+    default: rank = 3; break;
+  }
+  text->priority = body == target ? 10.0f : rank;
   const Node* cam = Universe::mainCamera;
   n->setRotation(cam->rotation());
   n->setLocalPosition(-1.2f * (cam->up() * (r + 0.1f)));

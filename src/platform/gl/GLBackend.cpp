@@ -785,13 +785,13 @@ void GLBackend::render(Engine& engine) {
   ImGui_ImplOpenGL3_NewFrame();
   m.feedImGui(engine);
   ImGui::NewFrame();
-  if (drawWidgets) drawWidgets(engine, ImGui::GetForegroundDrawList());
-  if (overlayDrawer()) overlayDrawer()(engine, ImGui::GetForegroundDrawList());
+  if (drawWidgets && drawsInterface) drawWidgets(engine, ImGui::GetForegroundDrawList());
+  if (overlayDrawer() && drawsInterface) overlayDrawer()(engine, ImGui::GetForegroundDrawList());
   ImGui::Render();
   glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
   ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
   glBindFramebuffer(GL_FRAMEBUFFER, m.drawFbo());
-  m.renderer->drawScreenLines(m.width, m.height);
+  if (drawsInterface) m.renderer->drawScreenLines(m.width, m.height);
 
   // Everything of this frame is issued; it is submitted once the previous
   // one has finished (see waitForFrame).

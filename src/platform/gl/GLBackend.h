@@ -44,6 +44,10 @@ class GLBackend : public Backend {
   void finishFrames() override;
   void release(const Node& subtree) override;
 
+  // Whether the interface (widgets and screen lines) is drawn over the 3D
+  // view; tests that look at the 3D view alone turn it off.
+  bool drawsInterface = true;
+
   int width() const;
   int height() const;
   // Reads the last frame as RGBA rows, bottom row first; false for a window

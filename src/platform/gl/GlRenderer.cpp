@@ -449,7 +449,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         drawBillboards(f, bb, 0, true);
       }, true);
     } else if (auto* tl = dynamic_cast<TextLabel*>(c)) {
-      if (tl->text.empty()) return;
+      if (tl->text.empty() || !(tl->fade > 0)) return;
       const Vector3 pos = n->position();
       const Vector3 sp = cam.worldToScreenPoint(pos);
       if (sp.z <= cam.nearClip) return;

@@ -176,6 +176,8 @@ void GlRenderer::drawLabel(const Frame& f, const TextLabel& label, const Vector3
   const float top = -size.y * 0.5f * static_cast<float>(a / 3);
   std::vector<BbVertex> bb;
   float penX = left, penY = top;
+  Color color = label.color;
+  color.a *= std::clamp(label.fade, 0.0f, 1.0f);
   const std::vector<uint32_t> cps = Fonts::decodeUtf8(label.text);
   for (uint32_t cp : cps) {
     if (cp == '\n') {
@@ -190,10 +192,10 @@ void GlRenderer::drawLabel(const Frame& f, const TextLabel& label, const Vector3
       const float x0 = (penX + g->X0) * unit, x1 = (penX + g->X1) * unit;
       const float y0 = -(penY + g->Y0) * unit, y1 = -(penY + g->Y1) * unit;  // view y is up
       const Vector3 c = centerView;
-      const BbVertex v[4] = {{c + Vector3(x0, y1, 0), {g->U0, g->V1}, label.color, {0, 0}},
-                             {c + Vector3(x1, y1, 0), {g->U1, g->V1}, label.color, {0, 0}},
-                             {c + Vector3(x1, y0, 0), {g->U1, g->V0}, label.color, {0, 0}},
-                             {c + Vector3(x0, y0, 0), {g->U0, g->V0}, label.color, {0, 0}}};
+      const BbVertex v[4] = {{c + Vector3(x0, y1, 0), {g->U0, g->V1}, color, {0, 0}},
+                             {c + Vector3(x1, y1, 0), {g->U1, g->V1}, color, {0, 0}},
+                             {c + Vector3(x1, y0, 0), {g->U1, g->V0}, color, {0, 0}},
+                             {c + Vector3(x0, y0, 0), {g->U0, g->V0}, color, {0, 0}}};
       bb.insert(bb.end(), {v[0], v[1], v[2], v[0], v[2], v[3]});
     }
     penX += g->AdvanceX;

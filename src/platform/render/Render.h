@@ -194,6 +194,12 @@ class TextLabel : public ComponentOf<TextLabel> {
   float characterSize = 1.0f;
   int fontSize = 32;
   TextAnchor anchor = TextAnchor::MiddleCenter;
+  // Where labels would overlap, the one of higher priority (then the nearer)
+  // is kept (see LabelPlacement).
+  float priority = 0;
+  // Opacity the placement gives the label (0 hidden, 1 shown): it fades out
+  // when another label takes its place and is 0 over the interface.
+  float fade = 1;
   bool isActive() const { return isActiveAndEnabled(); }
   float worldLineHeight() const;
   void read(FieldReader& r) override;
