@@ -217,8 +217,12 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
 
   std::vector<Light*> lights;
   engine.root()->getComponentsInChildren<Light>(lights, false);
+  // A light lights only what the cameras that see its layer draw: the close-up
+  // planet behind the menu has a star of its own, and the universe's Sun, in
+  // range of it on the frame the universe is first placed, burnt its upper
+  // half white (and the close-up's star would light the universe likewise).
   for (Light* l : lights)
-    if (l->enabled())
+    if (l->enabled() && cam.seesLayer(l->node()->layer))
       f.lights.push_back({l, glm::dvec3(l->node()->position()), Vector3(l->color) * l->intensity,
                           static_cast<double>(l->range), l->intensity});
 

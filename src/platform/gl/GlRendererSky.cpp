@@ -97,10 +97,28 @@ GlRenderer::GpuMesh& GlRenderer::ringBandMesh(float inner, int segments) {
 }
 
 GLuint GlRenderer::ringStrip(const std::string& path) {
+  // Made while a globe's own maps are bound (its ring's shadow reads the
+  // strip, and loading the strip binds it too): what unit 0 held is bound
+  // again, or the first frame's globe read the strip as its surface inside
+  // the shadow's screen box.
+  GLint activeWas = GL_TEXTURE0, map2dWas = 0, map1dWas = 0;
+  glGetIntegerv(GL_ACTIVE_TEXTURE, &activeWas);
+  glActiveTexture(GL_TEXTURE0);
+  glGetIntegerv(GL_TEXTURE_BINDING_2D, &map2dWas);
+  glGetIntegerv(GL_TEXTURE_BINDING_1D, &map1dWas);
+  const auto restore = [&] {  // not a map that loading the strip replaced (and deleted)
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, glIsTexture(static_cast<GLuint>(map2dWas)) ? static_cast<GLuint>(map2dWas) : 0);
+    glBindTexture(GL_TEXTURE_1D, glIsTexture(static_cast<GLuint>(map1dWas)) ? static_cast<GLuint>(map1dWas) : 0);
+    glActiveTexture(static_cast<GLenum>(activeWas));
+  };
   const GLuint strip = textures_.get(path);
   const uint64_t version = textures_.version(path);
   RingStrip& kept = ringStrips_[path];
-  if (kept.id && kept.source == strip && kept.version == version) return kept.id;
+  if (kept.id && kept.source == strip && kept.version == version) {
+    restore();
+    return kept.id;
+  }
   if (kept.id) glDeleteTextures(1, &kept.id);
   kept = {0, strip, version};
   glActiveTexture(GL_TEXTURE0);
@@ -146,7 +164,7 @@ GLuint GlRenderer::ringStrip(const std::string& path) {
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MIN_FILTER, minFilter);
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_MAG_FILTER, magFilter);
   glTexParameteri(GL_TEXTURE_1D, GL_TEXTURE_WRAP_S, wrap);
-  glBindTexture(GL_TEXTURE_2D, 0);
+  restore();
   kept.id = id;
   return id;
 }
