@@ -19,6 +19,7 @@
 #include "app/Args.h"
 #include "app/FlightPlan.h"
 #include "app/Cli.h"
+#include "app/SkyCommand.h"
 #include "missions/Spaceship.h"
 #include "missions/SpaceshipList.h"
 #include "platform/core/Engine.h"
@@ -90,22 +91,13 @@ int runFly(const std::vector<std::string>& argv) {
       throw UsageError("--samples: expected 2.." + std::to_string(kMaxSamples), args.help());
   }
 
+  readPlanRequest(args);  // the plan's flags are checked before the universe is loaded
   Engine::reset();
-  std::string error;
-  if (!loadUniverseScene(error)) {
-    printError(error);
-    return 1;
-  }
+  // Loaded at the design date, as `plan` loads it.
+  if (!loadSkyAt(args, commandDate(args))) return 1;
   PlannedRoute route;
   Spaceship* craft = launchPlan(args, &route);
   if (!craft) return 1;
-  // A plan whose dates run past the end of the calendar never reaches its
-  // destination (its capture and landing start at the last date); a final
-  // orbit that never ends is a complete flight and is followed for two turns.
-  if (craft->travelsToAnotherBody() && craft->landingTrajectory->startDate >= DateTime::MaxValue())
-    throw UsageError("fly: the flight would arrive after the end of the date range (" +
-                         DateTime::MaxValue().toIsoString() + ")",
-                     args.help());
   // The camera rides along, as it does when the user follows the craft.
   UniverseCamera::pin(craft->spaceshipObject, 1.0e4f);
 
@@ -115,6 +107,8 @@ int runFly(const std::vector<std::string>& argv) {
   const bool reverse = args.has("reverse");
   const int64_t liftOff = craft->liftOffTrajectory->startDate.ticks;
   const int64_t arrival = flightEnd(*craft);
+  const FlightDates dates = flightDates(*craft);
+  const std::string arrivalText = dates.dates[FlightDates::kCount - 1].toIsoString();
   const int64_t begin = reverse ? liftOff - kMs : liftOff;
   const int64_t end = reverse ? arrival : std::min(arrival + kMs, DateTime::MaxTicks);
   std::set<int64_t> times;
@@ -140,11 +134,20 @@ int runFly(const std::vector<std::string>& argv) {
 
   const bool json = args.has("json");
   nlohmann::json rows = nlohmann::json::array();
-  if (!json)
-    std::printf("# fly %s -> %s, lift-off %s, arrival %s\n%-28s %-10s %-14s %16s %16s %16s %16s\n",
-                route.origin->englishName().c_str(), route.destination->englishName().c_str(),
-                craft->liftOffDate.toIsoString().c_str(), craft->arrivalDate.toIsoString().c_str(), "date", "phase",
-                "parent", "x_m", "y_m", "z_m", "distance_m");
+  if (!json) {
+    std::printf("# fly %s -> %s, lift-off %s, arrival %s\n", route.origin->englishName().c_str(),
+                route.destination->englishName().c_str(), craft->liftOffDate.toIsoString().c_str(),
+                arrivalText.c_str());
+    // The plan's dates as comment lines.
+    std::string text = flightDatesText(dates);
+    for (size_t at = 0; at < text.size();) {
+      text[at] = '#';
+      at = text.find('\n', at);
+      at = at == std::string::npos ? text.size() : at + 1;
+    }
+    std::printf("%s%-28s %-10s %-14s %16s %16s %16s %16s\n", text.c_str(), "date", "phase", "parent", "x_m", "y_m",
+                "z_m", "distance_m");
+  }
   FlightPhase previous = FlightPhase::NotFlying;
   bool first = true;
   // Largest change of position across a phase boundary, measured between two
@@ -205,10 +208,13 @@ int runFly(const std::vector<std::string>& argv) {
                                                                                          : cameraTarget->englishName())
                                               : "-";
   if (json) {
+    nlohmann::json datesJson;
+    for (int i = 0; i < FlightDates::kCount; ++i) datesJson[FlightDates::kNames[i]] = dates.dates[i].toIsoString();
     std::printf("%s\n", nlohmann::json{{"from", route.origin->englishName()},
                                        {"to", route.destination->englishName()},
                                        {"liftOff", craft->liftOffDate.toIsoString()},
-                                       {"arrival", craft->arrivalDate.toIsoString()},
+                                       {"arrival", arrivalText},
+                                       {"dates", datesJson},
                                        {"reverse", reverse},
                                        {"cameraTarget", cameraName},
                                        {"message", Globals.newMessage ? Globals.newMessageText : ""},

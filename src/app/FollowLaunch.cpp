@@ -35,7 +35,10 @@ int followLaunch(const RenderOptions& o, UniverseViewDriver& driver) {
   Spaceship* craft = launchPlan(args);
   SpaceCamera* camera = Universe::spaceCameraComponent;
   if (!craft || !camera) return 1;
-  const DateTime at = craft->liftOffDate.addTicksClamped(static_cast<int64_t>(o.at * 1e7));
+  // Seconds far past the calendar's end stop at its last instant, as nearer
+  // ones do: the tick count is capped before it leaves the 64-bit range.
+  const double ticks = std::min(o.at * 1e7, static_cast<double>(DateTime::MaxTicks));
+  const DateTime at = craft->liftOffDate.addTicksClamped(static_cast<int64_t>(ticks));
   // The driver applies its start date once more on the first frame.
   driver.useStartDate = true;
   driver.startDate = at;
@@ -48,7 +51,8 @@ int followLaunch(const RenderOptions& o, UniverseViewDriver& driver) {
   Globals.movingCamera = false;
   Universe::UpdatePositions();
   Universe::applyScaleAndRelativisticView();
-  printError("following the craft at " + at.toIsoString() + ", " + Utils::getSpaceshipStatus(craft));
+  printError("following the craft at " + at.toIsoString() + ", " + Utils::getSpaceshipStatus(craft) +
+             "; the plan's dates:\n" + flightDatesText(flightDates(*craft)));
   return 0;
 }
 

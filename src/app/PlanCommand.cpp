@@ -12,6 +12,7 @@
 #include "app/Args.h"
 #include "app/BodyLookup.h"
 #include "app/Cli.h"
+#include "app/FlightPlan.h"
 #include "app/SkyCommand.h"
 #include "missions/SpacecraftType.h"
 #include "missions/SpaceshipDesign.h"
@@ -34,31 +35,6 @@ constexpr const char* kUsage =
     "[--deltav M/S] [--date ISO] [--json]";
 
 const char* missionName(int32_t m) { return m == static_cast<int32_t>(MissionType::Landing) ? "Landing" : "Orbit"; }
-
-std::string craftList() {
-  std::string out;
-  for (int t = 0; t < SpacecraftType::kSelectable; ++t) out += (t ? ", " : "") + std::string(SpacecraftType::name(t));
-  return out;
-}
-
-// Why the design cannot fly from `from` to `to`, or empty when it can.
-std::string unreachable(const SpaceObject* from, const SpaceObject* to) {
-  const bool fromMoon = from->objectType == spaceObjectType::SATELLITE;
-  const bool toMoon = to->objectType == spaceObjectType::SATELLITE;
-  const int toPlanet = D::flatPlanetIndex(to);
-  const std::string planetOfFrom = fromMoon && from->parentSpaceObject ? from->parentSpaceObject->englishName() : "";
-  if (fromMoon && (to->solarSystemIndex() != from->solarSystemIndex() || toPlanet != D::flatPlanetIndex(from))) {
-    return "from a moon the design reaches only its own planet and that planet's moons (" + from->englishName() +
-           ": " + planetOfFrom + " and its moons)";
-  }
-  if (toMoon && D::getSatelliteName(to->solarSystemIndex(), toPlanet, -1).empty()) {
-    const std::string planet = to->parentSpaceObject ? to->parentSpaceObject->englishName() : "its planet";
-    return "the moons of " + planet +
-           " cannot be chosen as destinations: moons are offered only around the Solar System's planets from the "
-           "Earth outwards";
-  }
-  return {};
-}
 
 void printText(const SpaceObject* from, const SpaceObject* to, const std::string& requestText) {
   std::printf("mission plan %s -> %s, designed at %s\n", from->englishName().c_str(), to->englishName().c_str(),
@@ -101,126 +77,17 @@ int runPlan(const std::vector<std::string>& argv) {
              "chosen craft and goal, and prints the plan: delta-v and burns of every phase, fuel masses, total "
              "mass, phase durations and dates (the launch waits for the next window between two planets or two "
              "moons), speed factors and the altitude range, each under its field's name.");
-  args.option("from", "BODY", "planet or moon the mission starts from (English or displayed name)")
-      .option("to", "BODY", "destination planet or moon; the origin itself for a launch to orbit")
-      .option("mission", "orbit|landing", "mission goal (default: orbit)")
-      .option("craft", "TYPE", "spacecraft type: " + craftList() + " (any case; default: STS)")
-      .option("altitude", "M", "final orbit altitude above the destination, metres (kept inside its range)")
-      .option("inclination", "DEG", "launch inclination, degrees (launch to orbit of the origin only)")
-      .option("deltav", "M/S", "cruise delta-v request, m/s (kept inside the design's range; default: the craft's)")
-      .option("date", "ISO", "design date, e.g. 2026-12-25T00:00:00Z (default: now)")
-      .option("scene", "FILE", "universe scene file inside the data folder (default: universe/universe.json)")
+  addPlanFlags(args);
+  args.option("scene", "FILE", "universe scene file inside the data folder (default: universe/universe.json)")
       .flag("json", "print one JSON object");
   args.parse(argv);
-  const auto usage = [&](const std::string& m) -> void { throw UsageError("plan: " + m, args.help()); };
-  if (!args.has("from") || !args.has("to")) usage("--from and --to are required");
-
-  bool landing = false;
-  if (args.has("mission")) {
-    const std::string m = args.get("mission");
-    if (m == "landing") landing = true;
-    else if (m != "orbit") usage("--mission: expected orbit or landing, got \"" + m + "\"");
-  }
-  SpaceshipModelType craft = SpaceshipModelType::STS;
-  if (args.has("craft")) {
-    const auto parsed = SpacecraftType::parse(args.get("craft"));
-    if (!parsed) usage("--craft: no spacecraft type \"" + args.get("craft") + "\"; one of " + craftList());
-    craft = *parsed;
-  }
-  const double altitude = args.getDouble("altitude", 0.0, 0.0, 1e15);
-  const double inclination = args.getDouble("inclination", 0.0, -180.0, 180.0);
-  const double deltaV = args.getDouble("deltav", 0.0, 0.0, 1e12);
-
+  // The flags are checked before the universe is loaded.
+  const PlanRequest request = readPlanRequest(args);
   if (!loadSkyAt(args, commandDate(args))) return 1;
-  // The launch window reads the bodies' anomalies of the last positioning.
-  forEachBody([](SpaceObject* b) { b->calculatePositionAndUpdate(Globals.date); });
-
-  const std::vector<SpaceObject*> bodies = allBodies();
-  SpaceObject* from = findBody(bodies, "from", args.get("from"), args);
-  SpaceObject* to = findBody(bodies, "to", args.get("to"), args);
-  for (auto [flag, b] : {std::pair{"--from", from}, {"--to", to}}) {
-    if (b->objectType != spaceObjectType::PLANET && b->objectType != spaceObjectType::SATELLITE) {
-      std::string message = std::string(flag) + ": " + b->englishName() + " is a " +
-                            (b->objectType == spaceObjectType::STAR ? "star" : "body") +
-                            "; missions go from and to planets and moons";
-      if (SolarSystem* system = Universe::getSolarSystem(b->solarSystemIndex())) {
-        const int n = system->getTotalPlanets();
-        for (int k = 0; k < n && k < 8; ++k) message += (k ? ", " : ", such as ") + system->getObject(k, -1)->englishName();
-        if (n == 0) message += " (" + system->name + " has no planets)";
-      }
-      usage(message);
-    }
-  }
-  if (D::flatPlanetIndex(from) < 0 || D::flatPlanetIndex(to) < 0) usage("a body outside the planet lists");
-  if (const std::string why = unreachable(from, to); !why.empty()) usage(why);
-  const bool sameBody = from == to;
-  if (landing) {
-    if (sameBody) usage("--mission landing: a launch to orbit of the origin itself does not land");
-    if (craft == SpaceshipModelType::FalconHeavy) usage("--mission landing: the FalconHeavy carries no lander");
-    if (to->irregular) usage("--mission landing: " + to->englishName() + " is irregular; only orbit missions");
-  }
-  if (args.has("altitude") && landing) usage("--altitude: a landing mission has no final orbit");
-  if (args.has("inclination") && !sameBody) {
-    usage("--inclination: only a launch to orbit of the origin itself takes an inclination; transfers launch into "
-          "the plane the route needs");
-  }
-
-  // The choices, in the order a user makes them on the design screen; after
-  // each the screen resets the request and recalculates.
-  SpaceshipDesign::reset();
-  SpaceshipDesignScreen::reset();
-  SpaceshipDesign design;
-  Universe::spaceshipDesign = &design;
-  const auto recalculate = [&design] {
-    S::deltaV = S::defaultDeltaV;
-    design.calculateTravelParameters();
-  };
-  UniverseCamera::pin(from, 1e7f);
-  design.init();
-  UniverseCamera::unpin();
-  const int ss = to->solarSystemIndex();
-  const int planet = D::flatPlanetIndex(to);
-  const int moon = to->objectType == spaceObjectType::SATELLITE ? to->satelliteIndex() : -1;
-  if (ss != D::destinationSolarSystemIndex) {
-    design.changeDestinationStarSystem(ss);
-    recalculate();
-  }
-  const int planets = Universe::solarSystems[static_cast<size_t>(ss)].getTotalPlanets();
-  for (int i = 0; i <= planets && D::destinationPlanetIndex != planet; ++i) {
-    design.changeDestinationPlanet();
-    recalculate();
-  }
-  for (int i = 0; i <= to->parentSpaceObject->nChildren + 1 && D::destinationSatelliteIndex != moon; ++i) {
-    design.changeDestinationSatellite();
-    recalculate();
-  }
-  for (int i = 0; i < SpacecraftType::kSelectable && S::spaceshipModelType != static_cast<int32_t>(craft); ++i) {
-    design.changeSpacecraftType();
-    recalculate();
-  }
-  if (landing) {
-    design.changeMission();
-    design.calculateTravelParameters();
-  }
-  if (D::destinationSolarSystemIndex != ss || D::destinationPlanetIndex != planet ||
-      D::destinationSatelliteIndex != moon || S::spaceshipModelType != static_cast<int32_t>(craft) ||
-      (S::mission == static_cast<int32_t>(MissionType::Landing)) != landing) {
-    printError("plan: the design did not reach the requested choices");
-    Universe::spaceshipDesign = nullptr;
-    return 1;
-  }
-
-  // The request, as the sliders and the delta-v control leave it.
-  if (args.has("altitude")) S::orbitAltitude = altitude;
-  if (args.has("inclination")) S::orbitInclination = inclination;
-  S::deltaV = args.has("deltav") ? deltaV : S::defaultDeltaV;
-  const double requestedAltitude = S::orbitAltitude, requestedDeltaV = S::deltaV;
-  design.calculateTravelParameters();
-  Universe::spaceshipDesign = nullptr;
-  // A mission still under way at the calendar's last instant has its later
-  // dates all on that instant: there is no such plan to show.
-  if (S::arrivalDate >= DateTime::MaxValue())
-    usage("the mission would arrive after the end of the date range (" + DateTime::MaxValue().toIsoString() + ")");
+  const PlannedRoute route = makePlan(args);
+  SpaceObject* from = route.origin;
+  SpaceObject* to = route.destination;
+  const double requestedAltitude = route.requestedAltitude, requestedDeltaV = route.requestedDeltaV;
 
   if (args.has("json")) {
     nlohmann::json j;
@@ -230,7 +97,7 @@ int runPlan(const std::vector<std::string>& argv) {
     j["craft"] = SpacecraftType::name(S::spaceshipModelType);
     j["missionName"] = missionName(S::mission);
     j["request"] = {{"orbitAltitude", requestedAltitude},
-                    {"orbitInclination", args.has("inclination") ? inclination : 0.0},
+                    {"orbitInclination", request.inclinationSet ? request.inclination : 0.0},
                     {"deltaV", requestedDeltaV}};
     j["minSpaceshipDeltaV"] = D::minSpaceshipDeltaV;
     j["maxSpaceshipDeltaV"] = D::maxSpaceshipDeltaV;

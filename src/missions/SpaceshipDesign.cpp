@@ -388,17 +388,12 @@ void SpaceshipDesign::calculateInterstellarCruise(const SpaceObject* po, double 
   minTransitDeltaV2 = 0;
   minTransitDeltaV = minTransitDeltaV1;
 
-  const Node* from = Universe::solarSystems[static_cast<size_t>(originSolarSystemIndex)].solarSystemObject;
-  const Node* to = Universe::solarSystems[static_cast<size_t>(destinationSolarSystemIndex)].solarSystemObject;
-  // The systems' positions in the universe frame are metres whatever the
-  // current world scale or the relativistic squeeze of the view.
-  double distance = 0;
-  if (from && to) {
-    const Vector3 a = from->localPosition(), b = to->localPosition();
-    const double dx = static_cast<double>(a.x) - b.x, dy = static_cast<double>(a.y) - b.y,
-                 dz = static_cast<double>(a.z) - b.z;
-    distance = std::sqrt(dx * dx + dy * dy + dz * dz);
-  }
+  // Between the places the systems were given, in double precision: their
+  // nodes follow the floating origin in single precision, and a plan made
+  // with the camera elsewhere would differ by minutes over centuries.
+  const Vector3d from = Universe::solarSystems[static_cast<size_t>(originSolarSystemIndex)].placedAt;
+  const Vector3d to = Universe::solarSystems[static_cast<size_t>(destinationSolarSystemIndex)].placedAt;
+  const double distance = glm::length(from - to);
 
   const double vstart = std::sqrt(gm(po) / hillOrigin);
   const double gamma0 = 1.0 / std::sqrt(1.0 - vstart * vstart / kC2);

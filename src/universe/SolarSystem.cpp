@@ -38,6 +38,7 @@ void SolarSystem::LoadSolarSystem(Node* parentObject) {
   const float distance = solarSystemComponent->distanceFromSun * 9460730621329408.0f;
   const Vector3 position = direction * distance;
   parentObject->setLocalPosition(position);
+  placedAt = Vector3d(position);
   solarSystemComponent->newtonianPosition = position;
 
   stars.assign(nstars, Star{});

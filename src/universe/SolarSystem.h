@@ -27,6 +27,11 @@ struct SolarSystem {
   Node* solarSystemObject = nullptr;
   StarSystemObject* solarSystemComponent = nullptr;
   SpaceObject* barycenter = nullptr;
+  // Where the system was placed, metres in the universe frame with the Sun
+  // at the origin. The node moves with the floating origin, in single
+  // precision; distances between systems are taken from this instead, so
+  // that they do not depend on where the camera happens to be.
+  Vector3d placedAt{0.0};
 
   // Reads the star-system node: places it by right ascension, declination and
   // distance, loads stars (children 1..nstars) and the system's own planets

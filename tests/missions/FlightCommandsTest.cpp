@@ -66,6 +66,73 @@ TEST(FlyCommand, UsageErrors) {
   }
 }
 
+// plan, fly and render --follow-launch make one plan: for the same flags and
+// date they report the same lift-off, phase and arrival dates (an endless
+// final orbit arrives when it is reached).
+TEST(FlightCommands, OneFlagSetOnePlan) {
+  const char* const names[] = {"liftOffDate", "launchDate",  "transitDate",
+                               "captureDate", "landingDate", "arrivalDate"};
+  struct Case {
+    const char* flags;
+    const char* date;
+  };
+  for (const Case c : {Case{"--from Earth --to Mars", "2027-01-01T00:00:00Z"},
+                       Case{"--from Earth --to Mars --craft NuclearFerry", "2027-01-01T00:00:00Z"},
+                       Case{"--from Earth --to Mars --mission landing --deltav 9000", "2031-06-15T12:00:00Z"},
+                       Case{"--from Earth --to Moon --mission landing", "2030-01-01T00:00:00Z"},
+                       Case{"--from Earth --to Earth --inclination 51.6 --altitude 400000", "2027-03-01T00:00:00Z"},
+                       Case{"--from Io --to Europa --craft lewisionrocket", "2028-05-05T05:05:05Z"},
+                       Case{"--from Earth --to Jupiter --mission orbit --altitude 1e9", "2029-09-09T00:00:00Z"},
+                       Case{"--from Earth --to \"Proxima Centauri b\" --craft ProjectDaedalus", "2030-01-01T00:00:00Z"}}) {
+    const std::string flags = std::string(c.flags) + " --date " + c.date;
+    const CommandRun p = run("plan " + flags + " --json");
+    ASSERT_EQ(p.status, 0) << flags << "\n" << p.out;
+    const auto plan = nlohmann::json::parse(p.out);
+    const CommandRun f = run("fly " + flags + " --samples 2 --json");
+    ASSERT_EQ(f.status, 0) << flags << "\n" << f.out;
+    const auto fly = nlohmann::json::parse(f.out);
+    const CommandRun r = run("render --follow-launch " + flags + " --width 32 --height 18 --out /dev/null");
+    ASSERT_EQ(r.status, 0) << flags << "\n" << r.out;
+    for (const char* name : names) {
+      const std::string want = plan.at(name);
+      EXPECT_EQ(fly.at("dates").at(name), want) << flags << " " << name;
+      EXPECT_NE(r.out.find(std::string(name) + std::string(28 - std::string(name).size() + 1, ' ') + want),
+                std::string::npos)
+          << flags << " " << name << " " << want << "\n" << r.out;
+    }
+    EXPECT_EQ(fly.at("liftOff"), plan.at("liftOffDate")) << flags;
+    EXPECT_EQ(fly.at("arrival"), plan.at("arrivalDate")) << flags;
+  }
+}
+
+// What plan refuses, fly and render --follow-launch refuse too, with the
+// flag named once ("--to:", never "----to:").
+TEST(FlightCommands, WhatPlanRefusesNoFlightTakes) {
+  for (const char* flags : {"--from Earth --to Mars --inclination 10", "--from Earth --to Moon --mission landing --altitude 5",
+                            "--from Earth --to Earth --mission landing", "--from Earth --to Mars --altitude 1e300",
+                            "--from Earth --to Mars --deltav inf", "--from Earth --to Nowhere",
+                            "--from Earth --to Mars --mission sideways", "--from Earth --to Mars --craft Zeppelin"}) {
+    for (const std::string command : {"plan", "fly", "render --follow-launch"}) {
+      const CommandRun r = run(command + " " + flags + " --date 2030-01-01T00:00:00Z" +
+                               (command == "render --follow-launch" ? " --width 32 --height 18 --out /dev/null" : ""));
+      EXPECT_EQ(r.status, 2) << command << " " << flags << "\n" << r.out;
+      EXPECT_EQ(r.out.find("----"), std::string::npos) << command << " " << flags << "\n" << r.out;
+    }
+  }
+}
+
+// A moment far past the calendar's end is its last instant, as a nearer one
+// is, instead of wrapping round to the year 1.
+TEST(RenderCommand, FollowLaunchMomentsPastTheCalendarStopAtItsEnd) {
+  for (const char* at : {"5e11", "9.3e11", "1e13"}) {
+    const CommandRun r = run(std::string("render --follow-launch --from Earth --to Moon --date 2030-01-01T00:00:00Z "
+                                         "--width 32 --height 18 --out /dev/null --at ") + at);
+    ASSERT_EQ(r.status, 0) << at << "\n" << r.out;
+    EXPECT_NE(r.out.find("following the craft at 9999-12-31T23:59:59.9999999Z"), std::string::npos) << at << "\n"
+                                                                                                    << r.out;
+  }
+}
+
 TEST(PositionsCommand, SatellitesWhereTheyFly) {
   const CommandRun r = run("positions --date 2026-12-25T00:00:00Z --satellites --json");
   ASSERT_EQ(r.status, 0) << r.out;
