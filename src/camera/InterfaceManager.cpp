@@ -8,6 +8,7 @@
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "platform/widgets/Dropdown.h"
 #include "platform/widgets/Text.h"
 #include "screens/UniverseManager.h"
 #include "universe/Globals.h"
@@ -96,7 +97,10 @@ bool InterfaceManager::timeSliderShown() const {
 }
 
 bool InterfaceManager::deltaVSliderShown() const {
-  return spaceshipDesignScreen && spaceshipDesignScreen->activeInHierarchy() && SpaceshipDesignScreen::deltaV > 0;
+  // An open drop-down list lies over the slider's place: the slider, drawn on
+  // the screen after the widgets, is put away until the list closes.
+  return spaceshipDesignScreen && spaceshipDesignScreen->activeInHierarchy() && SpaceshipDesignScreen::deltaV > 0 &&
+         !Dropdown::anyExpanded();
 }
 
 void InterfaceManager::update() {
@@ -137,6 +141,7 @@ void InterfaceManager::setDeltaV(double newDeltaV) {
 void InterfaceManager::ButtonPressed() { Globals.pressingButton = true; }
 
 void InterfaceManager::pressAt(float px, float py) {
+  if (Dropdown::anyExpanded()) return;  // the open list takes the press
   if (timeSliderShown() && timeSlider->checkSlider(px, py)) {
     timeSlider->setSlider(px);
     setTimeScale(static_cast<int64_t>(timeSlider->getSliderValue()));

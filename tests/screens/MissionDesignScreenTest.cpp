@@ -14,6 +14,8 @@
 #include "missions/SpaceshipList.h"
 #include "platform/render/GeneratedImages.h"
 #include "platform/widgets/Button.h"
+#include "platform/widgets/Dropdown.h"
+#include "platform/widgets/Toggle.h"
 #include "platform/widgets/Text.h"
 #include "screens/SpaceshipDesignDetails.h"
 #include "screens/UniverseManager.h"
@@ -194,4 +196,42 @@ TEST_F(MissionDesignScreenTest, TheCameraGoesToAWaitingCraftAsItLiftsOff) {
   Globals.date = craft->liftOffDate.addTicksClamped(DateTime::TicksPerSecond);
   run(2);
   EXPECT_EQ(cam->targetComponent, craft->destinationObject) << "the user's choice stays";
+}
+
+// The open list of destination star systems lies over the delta-v slider:
+// the list is drawn above it (the slider is put away meanwhile) and a click
+// on a row over the slider chooses the row instead of moving the slider.
+TEST_F(MissionDesignScreenTest, TheOpenDropDownTakesAClickOverTheSlider) {
+  auto* dropdown = find(kDesign)->getComponentInChildren<Dropdown>();
+  ASSERT_NE(dropdown, nullptr);
+  InterfaceManager* im = InterfaceManager::instance;
+  for (int i = 0; i < 3; ++i) step("目的行星");  // Saturn: a cruise, with the delta-v slider
+  ASSERT_TRUE(im->deltaVSlider->horizontalLine->active);
+  click(dropdown->node());
+  ASSERT_TRUE(dropdown->isExpanded());
+  run();
+  EXPECT_FALSE(im->deltaVSlider->horizontalLine->active) << "no slider line across the list";
+  const LogarithmicSlider& s = *im->deltaVSlider;
+  int chosen = -1;
+  Vector2 at(0.0f);
+  for (size_t i = 0; i < dropdown->rows().size() && chosen < 0; ++i) {
+    const Node* row = dropdown->rows()[i];
+    const Rect r = row->getComponent<RectTransform>()->screenRect();
+    const auto* toggle = row->getComponent<Toggle>();
+    const float y = std::clamp(r.center().y, static_cast<float>(s.y - s.height + 1), static_cast<float>(s.y - 1));
+    if (static_cast<int>(i) != dropdown->value() && (!toggle || toggle->interactable) && r.contains({r.center().x, y}) &&
+        s.checkSlider(r.center().x, y)) {
+      chosen = static_cast<int>(i);
+      at = Vector2(r.center().x, y);
+    }
+  }
+  ASSERT_GE(chosen, 0) << "a row of the list over the slider";
+  next([at](Input& in) { in.mousePress(at); });
+  run();
+  EXPECT_FALSE(Globals.movingSlider);
+  next([at](Input& in) { in.mouseRelease(at); });
+  run(2);
+  EXPECT_EQ(dropdown->value(), chosen);
+  EXPECT_FALSE(dropdown->isExpanded());
+  EXPECT_TRUE(im->deltaVSlider->horizontalLine->active) << "the slider is back once the list is closed";
 }

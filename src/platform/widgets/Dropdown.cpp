@@ -144,6 +144,16 @@ const Node* Dropdown::rowTemplate() {
   return SceneTemplates::find(itemTemplate);
 }
 
+bool Dropdown::anyExpanded() {
+  for (const Canvas* c : Canvas::activeCanvases())
+    for (const auto& ch : c->node()->children())
+      if (ch->activeSelf())
+        if (const auto* m = ch->getComponent<DropdownListMarker>(); m && m->owner.value &&
+                                                                   m->owner.value->isExpanded())
+          return true;
+  return false;
+}
+
 void Dropdown::show() {
   if (isExpanded() || !node() || options.empty()) return;
   Node* canvasNode = canvasRootOf(node());

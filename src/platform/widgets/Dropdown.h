@@ -42,6 +42,9 @@ class Dropdown : public WidgetOf<Dropdown, Selectable> {
   void show();
   void hide();
   bool isExpanded() const { return list_.value != nullptr; }
+  // Whether any drop-down of the active canvases has its list open: the list
+  // is then above everything and takes the pointer.
+  static bool anyExpanded();
   // Rows of the open list, in option order (empty when closed).
   const std::vector<Node*>& rows() const { return rows_.value; }
 
