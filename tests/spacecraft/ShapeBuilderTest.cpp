@@ -144,6 +144,35 @@ TEST(ShapeBuilder, DegeneratePartsAddNothing) {
   EXPECT_TRUE(ShapeBuilder::build({one, line, zeroTube}).indices.empty());
 }
 
+// A thin stack's turns are a fraction of its radius on screen: it takes
+// fewer steps around than a round model of the same size, but keeps the
+// same parts; a round model's steps go with its parts.
+TEST(ModelMesh, ThinStacksTakeFewerStepsAroundThanRoundModels) {
+  ModelMesh thin, round;
+  ShapePart booster;
+  booster.kind = ShapePart::Kind::Lathe;
+  booster.points = {{0, 0.5f}, {20, 0.5f}, {22, 0}};
+  thin.setParts({booster});
+  ShapePart ball;
+  ball.kind = ShapePart::Kind::Sphere;
+  ball.radius = 11;
+  round.setParts({ball});
+  EXPECT_LT(thin.crossShare(), 0.1f);
+  EXPECT_FLOAT_EQ(round.crossShare(), 1.0f);
+  for (float pixels : {300.0f, 100.0f, 30.0f, 10.0f}) {
+    SCOPED_TRACE(pixels);
+    int steps, parts;
+    round.detailFor(pixels, steps, parts);
+    EXPECT_EQ(steps, ModelMesh::detailFor(pixels));
+    EXPECT_EQ(parts, ModelMesh::detailFor(pixels));
+    thin.detailFor(pixels, steps, parts);
+    EXPECT_EQ(parts, ModelMesh::detailFor(pixels));
+    EXPECT_GT(steps, std::min(parts, 2));
+    EXPECT_LT(thin.sharedGeometry(steps, parts)->triangleCount(),
+              thin.sharedGeometry(parts)->triangleCount() + (parts == 3 ? 1u : 0u));
+  }
+}
+
 TEST(ModelMesh, ReadsPartsAndNamesTheFaultyPart) {
   SceneLoader loader;
   const char* good = R"({"root": {"name": "M", "components": [{"type": "ModelMesh", "parts": [

@@ -490,7 +490,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         p.use();
         meshUniforms(p, model);
         setLights(p, f, pos);
-        models_.drawModel(p, mm->sharedGeometry(ModelMesh::detailFor(pixels)), glm::determinant(glm::mat3(model)) < 0);
+        int steps, parts;
+        mm->detailFor(pixels, steps, parts);
+        models_.drawModel(p, mm->sharedGeometry(steps, parts), glm::determinant(glm::mat3(model)) < 0);
       });
     } else if (auto* th = dynamic_cast<Thruster*>(c)) {
       if (th->throttle() <= 0) return;

@@ -19,11 +19,12 @@ void ModelMesh::setParts(std::vector<ShapePart> parts) {
 
 const std::vector<ShapePart>& ModelMesh::parts() const { return shared_->parts; }
 
-std::shared_ptr<const ShapeGeometry> ModelMesh::sharedGeometry(int detail) const {
-  detail = std::clamp(detail, 0, kDetailLevels - 1);
-  auto& slot = shared_->geometry[detail];
+std::shared_ptr<const ShapeGeometry> ModelMesh::sharedGeometry(int steps, int parts) const {
+  steps = std::clamp(steps, 0, kDetailLevels - 1);
+  parts = std::clamp(parts, 0, kDetailLevels - 1);
+  auto& slot = shared_->geometry[steps][parts];
   if (slot) return slot;
-  if (detail == 0) {
+  if (steps == 0 && parts == 0) {
     slot = std::make_shared<ShapeGeometry>(ShapeBuilder::build(shared_->parts));
   } else {
     // Parts below a few pixels at that size are left out.
@@ -32,9 +33,20 @@ std::shared_ptr<const ShapeGeometry> ModelMesh::sharedGeometry(int detail) const
     static const float kSegments[kDetailLevels] = {1.0f, 0.5f, 0.25f, 0.125f};
     static const float kSmallest[kDetailLevels] = {0.0f, 0.02f, 0.08f, 0.15f};
     slot = std::make_shared<ShapeGeometry>(
-        ShapeBuilder::build(shared_->parts, kSegments[detail], kSmallest[detail] * size));
+        ShapeBuilder::build(shared_->parts, kSegments[steps], kSmallest[parts] * size));
   }
   return slot;
+}
+
+float ModelMesh::crossShare() const {
+  if (shared_->crossShare < 0) {
+    const ShapeGeometry& g = geometry();
+    Vector3 e = g.boundsMax - g.boundsMin;
+    float ext[3] = {e.x, e.y, e.z};
+    std::sort(ext, ext + 3);
+    shared_->crossShare = g.radius > 0 ? std::min(1.0f, 0.5f * ext[1] / g.radius) : 1.0f;
+  }
+  return shared_->crossShare;
 }
 
 const ShapeGeometry& ModelMesh::geometry() const { return *sharedGeometry(); }

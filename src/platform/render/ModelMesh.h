@@ -17,6 +17,7 @@
 // [from, to] (degrees of the turn) and "wall" (a shell of that thickness).
 //
 // Copies of a node (templates) share the parts and the built geometry.
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -36,10 +37,26 @@ class ModelMesh : public ComponentOf<ModelMesh> {
   // hundred craft in view spent most of their frame on (nine parts each).
   static constexpr int kDetailLevels = 4;
   const ShapeGeometry& geometry() const;
-  std::shared_ptr<const ShapeGeometry> sharedGeometry(int detail = 0) const;
+  std::shared_ptr<const ShapeGeometry> sharedGeometry(int detail = 0) const { return sharedGeometry(detail, detail); }
+  // The steps around of level `steps` with the parts of level `parts`: how
+  // round a turn looks goes by its own radius on screen, which parts are big
+  // enough to keep by the model's.
+  std::shared_ptr<const ShapeGeometry> sharedGeometry(int steps, int parts) const;
   // The detail level for a model whose bounding sphere covers `pixels` of
   // radius on screen.
   static int detailFor(float pixels) { return pixels > 160 ? 0 : pixels > 40 ? 1 : pixels > 16 ? 2 : 3; }
+  // The levels of steps and parts for a model of `pixels` radius on screen:
+  // the steps by the radius of its turns (about its cross radius), the parts
+  // by its size. A booster 40 pixels long is 2 pixels thick: an eighth of the
+  // steps around still keeps its outline within a fraction of a pixel.
+  void detailFor(float pixels, int& steps, int& parts) const {
+    parts = detailFor(pixels);
+    steps = std::max(parts, detailFor(2.5f * pixels * crossShare()));
+  }
+  // Half the middle of the model's three extents (a stack's diameter, a
+  // winged craft's span) over its bounding radius: what its turns' radius
+  // is, at most, of the model's.
+  float crossShare() const;
   // Radius of the model about the node's origin, local units.
   float boundingRadius() const { return geometry().boundingRadius(); }
   bool isActive() const { return isActiveAndEnabled(); }
@@ -48,7 +65,8 @@ class ModelMesh : public ComponentOf<ModelMesh> {
  private:
   struct Shared {
     std::vector<ShapePart> parts;
-    mutable std::shared_ptr<const ShapeGeometry> geometry[kDetailLevels];
+    mutable std::shared_ptr<const ShapeGeometry> geometry[kDetailLevels][kDetailLevels];  // [steps][parts]
+    mutable float crossShare = -1;
   };
   std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
