@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "universe/Ephemeris.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
 #include "universe/Universe.h"
@@ -88,7 +89,25 @@ void positionOneBody(benchmark::State& state) {
   }
 }
 
+// One call of the series behind the planets' and the Moon's places, at a new
+// date each time (the Moon's result is kept for the Earth of the same date):
+// `state.range(0)` 0 Mercury (one eraPlan94), 1 the Moon (eraMoon98), 2 the
+// Earth (eraPlan94's barycentre and eraMoon98).
+void seriesCall(benchmark::State& state) {
+  static const OrbitSeries series[] = {OrbitSeries::Mercury, OrbitSeries::Moon, OrbitSeries::Earth};
+  static const char* names[] = {"Mercury", "Moon", "Earth"};
+  state.SetLabel(names[state.range(0)]);
+  int64_t t = DateTime(2026, 12, 23).ticks / 10000;
+  double sum = 0;
+  for (auto _ : state) {
+    sum += Ephemeris::seriesState(series[state.range(0)], t).position.x;
+    t += 16;
+    benchmark::DoNotOptimize(sum);
+  }
+}
+
 }  // namespace
 
+BENCHMARK(seriesCall)->DenseRange(0, 2);
 BENCHMARK(positionAllBodies)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(positionOneBody)->DenseRange(0, 2);

@@ -350,7 +350,12 @@ PLANET_EXTRA_TERMS_LONG = {
 # periodic term is their great inequality, which a straight line over 1800-2050
 # leaves out (0.13 and 0.23 degrees against 0.08 and 0.16 at the dates checked).
 # --long-range takes Table 2 for every planet (years far from today).
-LONG_RANGE_PLANETS = {"Jupiter", "Saturn"}
+# The planets' Kepler elements serve only outside the years the program's
+# planetary series covers (1000-3000), so they come from the long-range table.
+LONG_RANGE_PLANETS = {"Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune"}
+# Bodies the program places by its planetary and lunar series (ERFA) in the
+# years 1000-3000: the value names the series.
+SERIES_BODIES = {"Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Moon"}
 
 # JPL SBDB osculating elements at JD 2461200.5: a (AU), e, i, Omega, omega, M, n (deg/day).
 DWARF_ELEMENTS = {
@@ -594,6 +599,8 @@ def planet_orbit(name):
       rates.update({"meanAnomalyQuadratic": b, "meanAnomalyCosine": c, "meanAnomalySine": s_,
                     "meanAnomalyFrequency": f})
     rates = {k: v for k, v in rates.items() if v != 0.0}
+    if name in SERIES_BODIES:
+      rates["ephemeris"] = name
     return a * AU, e, i, o % 360.0, (w - o) % 360.0, (l - w) % 360.0, period, JD_J2000, rates
   a, e, i, o, w, m, n = DWARF_ELEMENTS[name]
   return a * AU, e, i, o, w, m, 360.0 / n, JD_SBDB, {}
@@ -660,7 +667,8 @@ def moon_node(name, parent_name, parent_frame, jd):
     argp, m = (peri - node) % 360.0, (lam - peri) % 360.0
     node %= 360.0
     rates = {"longAscendingNodeRate": round(node_rate, 7), "argPeriapsisRate": round(peri_rate - node_rate, 7),
-             "meanAnomalyRate": round(-peri_rate, 7), "periodicTerms": "Lunar"}
+             "meanAnomalyRate": round(-peri_rate, 7), "periodicTerms": "Lunar",
+             "ephemeris": "Moon"}
     # Cassini state: the equator is 1.543 degrees from the ecliptic, its ascending
     # node opposite the orbit's.
     tilt = -1.543

@@ -21,6 +21,7 @@
 #include "platform/core/Node.h"
 #include "universe/DateTime.h"
 #include "universe/Enums.h"
+#include "universe/Ephemeris.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
 #include "universe/Universe.h"
@@ -42,10 +43,14 @@ Vector3d systemPosition(const SpaceObject* so, DateTime date) {
   return systemPosition(so->parentSpaceObject, date) + so->calculatePositionDouble(date.ticks / 10000);
 }
 
-// The Earth's centre: the Earth body moves as the Earth-Moon barycentre of the
-// planetary tables, so its moons' pull is taken back off by their masses.
+// The Earth's centre. In the years of the planetary series the Earth body is
+// placed at its centre; on its Kepler orbit beyond them it moves as the
+// Earth-Moon barycentre, so its moons' pull is taken back off by their masses
+// (in the hand-over, by the Kepler orbit's share).
 Vector3d earthCentre(const SpaceObject* earth, DateTime date) {
   const Vector3d centre = systemPosition(earth, date);
+  const double keplerShare = 1.0 - Ephemeris::seriesWeight(date.ticks / 10000);
+  if (keplerShare <= 0.0) return centre;
   Vector3d shift(0.0);
   double total = earth->mass;
   forEachBody([&](SpaceObject* so) {
@@ -53,7 +58,7 @@ Vector3d earthCentre(const SpaceObject* earth, DateTime date) {
     total += so->mass;
     shift += double(so->mass) * so->calculatePositionDouble(date.ticks / 10000);
   });
-  return centre - shift / total;
+  return centre - keplerShare * shift / total;
 }
 
 struct Geocentric {

@@ -101,6 +101,8 @@ void SpaceObject::read(FieldReader& r) {
   r.read("meanAnomalySine", meanAnomalySine);
   r.read("meanAnomalyFrequency", meanAnomalyFrequency);
   r.readEnum("periodicTerms", periodicTerms, {"None", "Lunar"});
+  r.readEnum("ephemeris", orbitSeries,
+             {"None", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Moon"});
   r.read("infoUrlZh", infoUrlZh);
   if (r.has("nChildren") && nChildren < 0) r.fail("nChildren", "must not be negative");
 }
@@ -232,6 +234,12 @@ void SpaceObject::init(int16_t ss, int16_t s, int16_t p, int16_t m) {
   drifting_ = semimajorAxisRate != 0.0 || eccentricityRate != 0.0 || inclinationRate != 0.0 ||
               longAscendingNodeRate != 0.0 || argPeriapsisRate != 0.0 || meanAnomalyRate != 0.0 ||
               meanAnomalyQuadratic != 0.0 || meanAnomalyCosine != 0.0 || meanAnomalySine != 0.0;
+  keplerRate_ = translation_w;
+  if (orbitSeries != OrbitSeries::None) {
+    drifting_ = true;
+    const double parentMass = parentSpaceObject ? static_cast<double>(parentSpaceObject->mass) : 0.0;
+    seriesGm_ = 6.67384e-11 * (parentMass + static_cast<double>(mass));
+  }
   inclinationRate *= kDegToRad;
   longAscendingNodeRate *= kDegToRad;
   argPeriapsisRate *= kDegToRad;
@@ -319,7 +327,8 @@ double SpaceObject::meanAnomalyAt(int64_t time, double centuries) const {
   // Wrapping the time to one period keeps the double argument small; C++ %
   // keeps the sign of the time, so dates before the epoch run backwards.
   const int64_t t = translationPeriodMilliseconds == 0 ? time : time % translationPeriodMilliseconds;
-  double M = meanAnomaly2000 + translation_w * static_cast<double>(t);
+  const double rate = orbitSeries == OrbitSeries::None ? translation_w : keplerRate_;
+  double M = meanAnomaly2000 + rate * static_cast<double>(t);
   if (drifting_) {
     const double T = centuries;
     M += meanAnomalyRate * T + meanAnomalyQuadratic * T * T;
@@ -329,7 +338,10 @@ double SpaceObject::meanAnomalyAt(int64_t time, double centuries) const {
   return M;
 }
 
-double SpaceObject::calculateMeanAnomaly(int64_t time) const { return meanAnomalyAt(time, centuriesFromJ2000(time)); }
+double SpaceObject::calculateMeanAnomaly(int64_t time) const {
+  if (orbitSeries != OrbitSeries::None) return placeAt(time).meanAnomaly;
+  return meanAnomalyAt(time, centuriesFromJ2000(time));
+}
 
 double SpaceObject::calculateMeanAnomaly(DateTime date) const { return calculateMeanAnomaly(date.ticks / 10000); }
 
@@ -338,6 +350,14 @@ double SpaceObject::calculateTrueAnomaly(double meanAnomalyTmp) const {
 }
 
 double SpaceObject::calculateTrueAnomaly(int64_t time) const {
+  if (orbitSeries != OrbitSeries::None) {
+    // The angle of the place at that time, counted from the periapsis of the
+    // body's present orbit: what longitude = node + argument + anomaly needs.
+    const Vector3d o = placeAt(time).offset;
+    const Vector3d n(cosAscendingNode, 0.0, sinAscendingNode);
+    const Vector3d m(-sinAscendingNode * cosInclination, sinInclination, cosAscendingNode * cosInclination);
+    return wrapTurn(std::atan2(glm::dot(o, m), glm::dot(o, n)) - argPeriapsis);
+  }
   const double T = centuriesFromJ2000(time);
   return trueAnomalyFor(meanAnomalyAt(time, T), drifting_ ? elementsAt(T).e : eccentricity);
 }
@@ -361,9 +381,72 @@ Vector3d SpaceObject::calculatePositionDouble(double trueAnomalyTmp) const {
   return orbitOffset(currentElements(), trueAnomalyTmp);
 }
 
+SpaceObject::Placement SpaceObject::osculating(const Ephemeris::State& st, double gm) {
+  // Standard element formulas in a right-handed frame with the reference
+  // plane's pole along Z: the universe frame's (x, z, y).
+  const Vector3d r(st.position.x, st.position.z, st.position.y);
+  const Vector3d v(st.velocity.x, st.velocity.z, st.velocity.y);
+  const double rl = glm::length(r);
+  const Vector3d h = glm::cross(r, v);
+  const double hl = glm::length(h);
+  const Vector3d ev = glm::cross(v, h) / gm - r / rl;
+  Placement p;
+  Elements& el = p.elements;
+  el.e = std::min(glm::length(ev), 0.99);
+  el.a = 1.0 / (2.0 / rl - glm::dot(v, v) / gm);
+  el.i = std::acos(std::clamp(h.z / hl, -1.0, 1.0));
+  el.node = wrapTurn(std::atan2(h.x, -h.y));
+  el.cosNode = std::cos(el.node);
+  el.sinNode = std::sin(el.node);
+  el.cosInc = std::cos(el.i);
+  el.sinInc = std::sin(el.i);
+  const Vector3d N(el.cosNode, el.sinNode, 0.0);
+  const Vector3d M(-el.cosInc * el.sinNode, el.cosInc * el.cosNode, el.sinInc);
+  el.argp = wrapTurn(std::atan2(glm::dot(ev, M), glm::dot(ev, N)));
+  const double u = std::atan2(glm::dot(r, M), glm::dot(r, N));
+  p.trueAnomaly = wrapTurn(u - el.argp);
+  const double E = std::atan2(std::sqrt(1.0 - el.e * el.e) * std::sin(p.trueAnomaly), el.e + std::cos(p.trueAnomaly));
+  p.meanAnomaly = wrapTurn(E - el.e * std::sin(E));
+  p.offset = st.position;
+  p.rate = std::sqrt(gm / (el.a * el.a * el.a)) / 1000.0;
+  return p;
+}
+
 SpaceObject::Placement SpaceObject::placeAt(int64_t time) const {
+  if (orbitSeries == OrbitSeries::None) return keplerPlaceAt(time);
+  const double w = Ephemeris::seriesWeight(time);
+  if (w <= 0.0) return keplerPlaceAt(time);
+  Ephemeris::State s = Ephemeris::seriesState(orbitSeries, time);
+  double gm = seriesGm_;
+  if (w < 1.0) {
+    // The hand-over to the Kepler orbit: states mixed by the weight, the
+    // Kepler velocity from a minute either side, and the gravitational
+    // parameter moved to the one the Kepler period implies, so that the
+    // elements end on the Kepler orbit's own.
+    const Placement k = keplerPlaceAt(time);
+    const Vector3d kv = (keplerPlaceAt(time + 60000).offset - keplerPlaceAt(time - 60000).offset) / 120.0;
+    s.position = w * s.position + (1.0 - w) * k.offset;
+    s.velocity = w * s.velocity + (1.0 - w) * kv;
+    const double n = keplerRate_ * 1000.0, a = k.elements.a;
+    gm = w * gm + (1.0 - w) * n * n * a * a * a;
+  }
+  if (!(gm > 0.0)) return keplerPlaceAt(time);
+  Placement p = osculating(s, gm);
+  if (!(p.elements.a > 0.0)) return keplerPlaceAt(time);
+  return p;
+}
+
+void SpaceObject::storePlacement(const Placement& p) {
+  meanAnomaly = p.meanAnomaly;
+  trueAnomaly = p.trueAnomaly;
+  if (drifting_) storeElements(p.elements);
+  if (orbitSeries != OrbitSeries::None) translation_w = p.rate;
+}
+
+SpaceObject::Placement SpaceObject::keplerPlaceAt(int64_t time) const {
   const double T = centuriesFromJ2000(time);
   Placement p;
+  p.rate = orbitSeries == OrbitSeries::None ? translation_w : keplerRate_;
   p.elements = elementsAt(T);
   p.meanAnomaly = meanAnomalyAt(time, T);
   p.trueAnomaly = trueAnomalyFor(p.meanAnomaly, p.elements.e);
@@ -391,9 +474,7 @@ Vector3 SpaceObject::calculatePosition(DateTime date) const { return Vector3(pla
 
 Vector3 SpaceObject::calculatePositionAndUpdate(DateTime date) {
   const Placement p = placeAt(date.ticks / 10000);
-  meanAnomaly = p.meanAnomaly;
-  trueAnomaly = p.trueAnomaly;
-  if (drifting_) storeElements(p.elements);
+  storePlacement(p);
   return Vector3(p.offset);
 }
 
@@ -446,9 +527,7 @@ void SpaceObject::updatePosition() {
 
   if (semimajorAxis > 0.0) {
     const Placement place = placeAt(Globals.timeMs);
-    meanAnomaly = place.meanAnomaly;
-    trueAnomaly = place.trueAnomaly;
-    if (drifting_) storeElements(place.elements);
+    storePlacement(place);
     const Vector3 parentPos = parentSpaceObject ? parentSpaceObject->node()->localPosition() : Vector3(0.0f);
     const Vector3d& offset = place.offset;
     const Vector3 newPos(static_cast<float>(parentPos.x + offset.x), static_cast<float>(parentPos.y + offset.y),
@@ -467,7 +546,7 @@ void SpaceObject::updatePosition() {
       // The line marks the body by the angle it has actually travelled round
       // the orbit; periodic terms move it along the line, not only off it.
       double lineAnomaly = trueAnomaly;
-      if (periodicTerms != OrbitTerms::None) {
+      if (periodicTerms != OrbitTerms::None || orbitSeries != OrbitSeries::None) {
         const Vector3d n(cosAscendingNode, 0.0, sinAscendingNode);
         const Vector3d m(-sinAscendingNode * cosInclination, sinInclination, cosAscendingNode * cosInclination);
         lineAnomaly = wrapTurn(std::atan2(glm::dot(offset, m), glm::dot(offset, n)) - argPeriapsis);

@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "universe/DateTime.h"
 #include "universe/Enums.h"
+#include "universe/Ephemeris.h"
 
 class Node;
 class Light;
@@ -121,6 +122,13 @@ class SpaceObject : public ComponentOf<SpaceObject> {
   double meanAnomalyQuadratic = 0, meanAnomalyCosine = 0, meanAnomalySine = 0, meanAnomalyFrequency = 0;
   // Periodic terms added to the Kepler orbit (the Moon's inequalities).
   OrbitTerms periodicTerms = OrbitTerms::None;
+  // The planetary or lunar series that places the body in the years it
+  // covers (scene value "ephemeris"); its Kepler orbit serves outside them.
+  // Such a body's elements (semimajorAxis ... argPeriapsis, the caches and
+  // translation_w) are the osculating elements of the series' state at its
+  // last positioning: what orbit lines and mission design read is the orbit
+  // through the place where the body is drawn.
+  OrbitSeries orbitSeries = OrbitSeries::None;
 
   SpaceObject();
 
@@ -222,8 +230,13 @@ class SpaceObject : public ComponentOf<SpaceObject> {
     double meanAnomaly, trueAnomaly;
     Vector3d offset;
     Elements elements;
+    double rate;  // mean motion, rad per ms
   };
   Placement placeAt(int64_t time) const;
+  Placement keplerPlaceAt(int64_t time) const;
+  // The osculating orbit through a state relative to the parent.
+  static Placement osculating(const Ephemeris::State& s, double gm);
+  void storePlacement(const Placement& p);
   // Rebuilds the closed orbit line once the elements have drifted visibly.
   void refreshDriftingLine();
 
@@ -234,4 +247,9 @@ class SpaceObject : public ComponentOf<SpaceObject> {
   bool drifting_ = false;
   // Elements the orbit line was last built from.
   Elements lineElements_{};
+  // Mean motion of the Kepler orbit (rad/ms) of a body placed by a series,
+  // whose translation_w follows the osculating orbit instead; and the
+  // gravitational parameter of the pair (m^3/s^2) for its osculating elements.
+  double keplerRate_ = 0;
+  double seriesGm_ = 0;
 };

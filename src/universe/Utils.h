@@ -46,6 +46,8 @@ struct Utils {
   // The same vector in the J2000 equatorial frame (ICRF to 0.02"): x the
   // equinox, y right ascension 6 h, z the celestial north pole.
   static Vector3d equatorialJ2000(const Vector3d& universe);
+  // A J2000 equatorial vector in the universe frame (the inverse).
+  static Vector3d universeFromEquatorialJ2000(const Vector3d& equatorial);
   // Right ascension (0..360) and declination of a J2000 equatorial vector, degrees.
   static void rightAscensionDeclination(const Vector3d& equatorial, double& ra, double& dec);
   // Julian centuries from J2000 of a date (the program's dates are UT; the

@@ -45,6 +45,11 @@ Vector3d Utils::equatorialJ2000(const Vector3d& v) {
   return Vector3d(v.x, v.z * ce - v.y * se, v.z * se + v.y * ce);
 }
 
+Vector3d Utils::universeFromEquatorialJ2000(const Vector3d& e) {
+  const double ce = std::cos(kObliquityJ2000), se = std::sin(kObliquityJ2000);
+  return Vector3d(e.x, e.z * ce - e.y * se, e.y * ce + e.z * se);
+}
+
 void Utils::rightAscensionDeclination(const Vector3d& e, double& ra, double& dec) {
   const double r = glm::length(e);
   ra = std::atan2(e.y, e.x) / kDeg;

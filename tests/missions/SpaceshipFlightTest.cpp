@@ -51,8 +51,8 @@ class SpaceshipFlightTest : public ::testing::Test {
   }
 
   // Plans with the command-line flags of `fly` and launches the plan.
-  Spaceship* launch(std::vector<std::string> flags) {
-    flags.insert(flags.end(), {"--date", "2030-01-01T00:00:00Z"});
+  Spaceship* launch(std::vector<std::string> flags, const char* date = "2030-01-01T00:00:00Z") {
+    flags.insert(flags.end(), {"--date", date});
     Args a("fly");
     addPlanFlags(a);
     a.parse(flags);
@@ -188,6 +188,37 @@ TEST_F(SpaceshipFlightTest, EveryRouteIsContinuousAcrossItsPhases) {
     if (c.lands) {
       EXPECT_NEAR(distanceFrom(s, s->destinationObject), s->destinationObject->radius, 50.0);
     }
+    UniverseCamera::unpin();
+  }
+}
+
+// The transfer aims where the planet is drawn: at the end of the transit the
+// craft is as far from the Sun as Mars is drawn then (the planet's place from
+// the planetary series, the plan from its osculating elements).
+TEST_F(SpaceshipFlightTest, EarthToMarsArrivesAtTheRadiusMarsIsDrawnAt) {
+  for (const char* date : {"2027-01-04T00:00:00Z", "2031-06-01T00:00:00Z", "2044-09-15T00:00:00Z"}) {
+    SCOPED_TRACE(date);
+    Spaceship* s = launch({"--from", "Earth", "--to", "Mars", "--mission", "orbit"}, date);
+    const SpaceObject* mars = s->destinationObject;
+    ASSERT_EQ(mars->englishName(), "Mars");
+    const SpaceObject* sun = mars->parentSpaceObject;
+    const int64_t arrival = s->transitTrajectory->endDate.ticks;
+    UniverseCamera::pin(s->spaceshipObject, 1.0e4f);
+    frameAt(arrival - kMs, s);
+    ASSERT_EQ(s->flightPhase, P::Transit);
+    const double craft = glm::length(glm::dvec3(s->spaceshipObject->node()->localPosition()) -
+                                     glm::dvec3(sun->node()->localPosition()));
+    const double planet =
+        glm::length(glm::dvec3(mars->node()->localPosition()) - glm::dvec3(sun->node()->localPosition()));
+    // The transit hands over to the capture where it enters the planet's
+    // sphere of influence, so that far short of the planet's own radius.
+    const double soi = mars->hillSphereRadius;
+    EXPECT_NEAR((craft + soi) / planet, 1.0, 1e-3);
+    const double fromMars = glm::length(glm::dvec3(s->spaceshipObject->node()->localPosition()) -
+                                        glm::dvec3(mars->node()->localPosition()));
+    std::printf("%s: arrival radius off Mars' by %.2e, %.4f spheres of influence from Mars\n", date,
+                std::fabs((craft + soi) / planet - 1.0), fromMars / soi);
+    EXPECT_LT(fromMars, 2.0 * soi);
     UniverseCamera::unpin();
   }
 }
