@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
-# Fuzzes the readers of outside input with libFuzzer: the scene reader, the
-# scripted-input reader, the preferences store and the ISO date parser. Each
-# target runs SECONDS seconds (default 60; CI uses the default) from a seed
-# corpus taken from data/ and docs/, growing its own corpus in
-# build-asan/fuzz-corpus/. Any crash, sanitizer report or broken invariant
-# stops the run; the input that caused it is kept in build-asan/fuzz-findings/
-# and belongs in the reader's test table once fixed.
+# Fuzzes outside input with libFuzzer: the scene reader, the scripted-input
+# reader, the preferences store (in a folder whose writes fail half of the
+# time), the ISO date parser, every subcommand's command line, the mission
+# design through launch and flight, and events files played into the real
+# screens. Each target runs SECONDS seconds (default 60; CI uses the default)
+# from the minimised corpus kept in fuzz/corpus/ and seeds taken from data/
+# and docs/, growing its own corpus in build-asan/fuzz-corpus/. Any crash,
+# sanitizer report or broken invariant stops the run; the input that caused
+# it is kept in build-asan/fuzz-findings/ and belongs in the test table of
+# the code it broke once fixed.
 #   bash scripts/fuzz.sh             60 s per target
 #   bash scripts/fuzz.sh 3600        an hour per target
 #   bash scripts/fuzz.sh 600 Scene   only the targets whose name starts so
-# The mutations start from seed 1, so that a run (CI's) repeats; set
-# FUZZ_SEED=0 for a new random seed each run.
+# Each run mutates from a new seed, printed first, so that every CI run
+# tries new inputs; FUZZ_SEED=N repeats the run that printed N.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 secs="${1:-60}"
@@ -20,7 +23,11 @@ source scripts/sanitizer-env.sh
 b=build-asan
 seeds="$b/fuzz-seeds"
 rm -rf "$seeds"
-mkdir -p "$seeds"/{SceneReaderFuzz,EventsReaderFuzz,PreferencesFuzz,IsoDateFuzz} "$b/fuzz-findings"
+targets="SceneReaderFuzz EventsReaderFuzz PreferencesFuzz IsoDateFuzz CliArgsFuzz MissionFuzz ScreenEventsFuzz"
+for t in $targets; do mkdir -p "$seeds/$t"; done
+mkdir -p "$b/fuzz-findings"
+seed="${FUZZ_SEED:-$(od -An -N4 -tu4 /dev/urandom | tr -d ' ')}"
+echo "fuzz seed $seed (FUZZ_SEED=$seed bash scripts/fuzz.sh $secs repeats this run)"
 
 # JSON blocks of a markdown file, one seed file each.
 json_blocks() {  # file target-dir
@@ -34,6 +41,8 @@ for f in docs/scene-format.md docs/widgets.md docs/rendering.md; do
   [ -f "$f" ] && json_blocks "$f" "$seeds/SceneReaderFuzz"
 done
 json_blocks docs/events-format.md "$seeds/EventsReaderFuzz"
+cp docs/events/*.json "$seeds/EventsReaderFuzz/"
+cp "$seeds"/EventsReaderFuzz/* "$seeds/ScreenEventsFuzz/"
 # The store reads an object of integers: seeds are the small JSON objects of
 # the data folder and a settings file as the program writes it.
 find data -name '*.json' -size -8k -exec cp --backup=numbered -t "$seeds/PreferencesFuzz" {} +
@@ -43,13 +52,17 @@ grep -rhoE '[0-9]{4}-[0-9]{2}-[0-9]{2}([Tt ][0-9:.]+)?(Z|[+-][0-9]{2}(:?[0-9]{2}
   sort -u | awk -v dir="$seeds/IsoDateFuzz" '{ f = dir "/date-" NR; printf "%s", $0 > f; close(f) }'
 
 status=0
-for t in SceneReaderFuzz EventsReaderFuzz PreferencesFuzz IsoDateFuzz; do
+for t in $targets; do
   case "$t" in "$only"*) ;; *) continue ;; esac
   corpus="$b/fuzz-corpus/$t"
   mkdir -p "$corpus"
   log="$b/fuzz-findings/$t.log"
-  if "$b/fuzz/$t" -seed="${FUZZ_SEED:-1}" -max_total_time="$secs" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
-      -artifact_prefix="$b/fuzz-findings/$t-" "$corpus" "$seeds/$t" >"$log" 2>&1; then
+  kept="fuzz/corpus/$t"
+  mkdir -p "$kept"
+  dict=()
+  [ -f "fuzz/$t.dict" ] && dict=(-dict="fuzz/$t.dict")
+  if "$b/fuzz/$t" -seed="$seed" -max_total_time="$secs" -timeout=30 -rss_limit_mb=4096 -print_final_stats=1 \
+      "${dict[@]}" -artifact_prefix="$b/fuzz-findings/$t-" "$corpus" "$kept" "$seeds/$t" >"$log" 2>&1; then
     result=ok
   else
     result="FAILED (see $log)"
@@ -58,7 +71,8 @@ for t in SceneReaderFuzz EventsReaderFuzz PreferencesFuzz IsoDateFuzz; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
-  echo "fuzz $t: ${runs:-?} runs (${rate:-?}/s) in ${secs}s, corpus $(ls "$corpus" | wc -l) + $(ls "$seeds/$t" | wc -l) seeds, peak ${rss:-?} MB: $result"
+  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1)
+  echo "fuzz $t: ${runs:-?} runs (${rate:-?}/s) in ${secs}s, ${cov:-cov: ?}, corpus $(ls "$corpus" | wc -l) + $(ls "$kept" | wc -l) kept + $(ls "$seeds/$t" | wc -l) seeds, peak ${rss:-?} MB: $result"
   [ "$result" = ok ] || grep -E 'ERROR|SUMMARY|runtime error|deadly signal|Test unit written' "$log" | head -20
 done
 exit $status
