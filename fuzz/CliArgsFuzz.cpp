@@ -42,6 +42,8 @@ bool tooMuchWork(const std::vector<std::string>& args) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The data of the sources the target was built from, wherever it is run from.
+  ::setenv("COSMO_DATA_DIR", COSMO_SOURCE_DIR "/data", 0);
   // Answers go nowhere; the messages on stderr stay, with the sanitizers' reports.
   const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
   if (null >= 0) ::dup2(null, 1), ::close(null);

@@ -55,6 +55,8 @@ void checkFinite(const Vector3& v, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The data of the sources the target was built from, wherever it is run from.
+  ::setenv("COSMO_DATA_DIR", COSMO_SOURCE_DIR "/data", 0);
   ::setenv("COSMO_NO_AUDIO", "1", 1);
   return 0;
 }

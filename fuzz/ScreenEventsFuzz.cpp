@@ -26,6 +26,8 @@ constexpr int kMaxFrames = 240;
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  // The data of the sources the target was built from, wherever it is run from.
+  ::setenv("COSMO_DATA_DIR", COSMO_SOURCE_DIR "/data", 0);
   // Preferences and screenshots land in a folder of this run's own.
   const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
   home = std::string(base) + "/cosmo-screens-fuzz-" + std::to_string(getpid());

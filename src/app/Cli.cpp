@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <exception>
 
@@ -167,7 +169,8 @@ int unknownUsage(const std::string& message) {
 }
 }  // namespace
 
-int cosmoMain(int argc, char** argv) {
+namespace {
+int runCommandLine(int argc, char** argv) {
   std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + std::max(argc, 1));
   std::string name;
   if (!args.empty()) {
@@ -221,4 +224,24 @@ int cosmoMain(int argc, char** argv) {
     printError(e.what());
     return 1;
   }
+}
+}  // namespace
+
+int cosmoMain(int argc, char** argv) {
+  std::clearerr(stdout);
+  runningCommand().clear();
+  int status = runCommandLine(argc, argv);
+  // An answer that never reached its reader (a full disk, a closed pipe, a
+  // device that takes nothing) is a failure, whatever the command made of it.
+  errno = 0;
+  const bool flushed = std::fflush(stdout) == 0;
+  const int why = errno;
+  if (!flushed || std::ferror(stdout)) {
+    std::fprintf(stderr, "%s\n",
+                 commandMessage(runningCommand(), std::string("write error") + (why ? ": " + std::string(std::strerror(why)) : ""))
+                     .c_str());
+    std::clearerr(stdout);
+    if (status == 0) status = 1;
+  }
+  return status;
 }

@@ -1,6 +1,8 @@
 // `cosmodrome render --craft TYPE`: one craft assembled from the stage
 // templates at their own size (or a satellite, or the lift-off platform),
 // lit by a distant sun against a starry sky, framed to fill the picture.
+#include <strings.h>
+
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -196,12 +198,14 @@ int buildCraftView(const RenderOptions& o) {
     printError(e.what());
     return 1;
   }
+  // Names in any case, as plan, fly and --follow-launch take them.
+  const auto named = [&](const char* n) { return strcasecmp(o.craft.c_str(), n) == 0; };
   int type = -1, satellite = -1;
   for (int i = 0; i < 8; ++i)
-    if (o.craft == kTypes[i]) type = i;
+    if (named(kTypes[i])) type = i;
   for (int i = 0; i < 6; ++i)
-    if (o.craft == kSatellites[i]) satellite = i;
-  const bool pad = o.craft == "pad";
+    if (named(kSatellites[i])) satellite = i;
+  const bool pad = named("pad");
   if (type < 0 && satellite < 0 && !pad) {
     std::string names;
     for (const char* n : kTypes) names += std::string(" ") + n;

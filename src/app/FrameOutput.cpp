@@ -147,10 +147,7 @@ bool FrameOutput::add(int frame, const GLBackend& backend, std::string& error) {
   ++written_;
   if (!o_.outDir.empty()) {
     const std::string path = (fs::path(o_.outDir) / frameName(written_)).string();
-    if (!writePng(path, o_.width, o_.height, pixels_)) {
-      error = "cannot write " + path;
-      return false;
-    }
+    if (!writePng(path, o_.width, o_.height, pixels_, &error)) return false;
   }
   if (pipe_ >= 0 && !writeAll(pipe_, pixels_.data(), pixels_.size())) {
     error = "--video: ffmpeg stopped reading frames (" + std::string(std::strerror(errno)) + ")";

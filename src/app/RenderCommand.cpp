@@ -369,9 +369,9 @@ int runRender(const RenderOptions& o) {
     engine.backend().finishFrames();
     meter.print(measured);
   }
-  errno = 0;
-  if (!o.out.empty() && !engine.backend().saveFrame(o.out)) {
-    printError("cannot write " + o.out + ": " + (errno ? std::strerror(errno) : "the image could not be saved"));
+  std::string why;
+  if (!o.out.empty() && !engine.backend().saveFrame(o.out, why)) {
+    printError(why);
     return 1;
   }
   return 0;

@@ -287,7 +287,11 @@ void UniverseManager::takeScreenshot() {
     Globals.newMessage = true;
     return;
   }
-  engine.captureScreenshot(screenshotPath(folder, local));
-  Globals.newMessageText = "Screenshot stored: " + folder;
-  Globals.newMessage = true;
+  // The message waits for the file: the picture is written once this frame
+  // is drawn, and a full disk shows only then.
+  engine.captureScreenshot(screenshotPath(folder, local), [folder](bool stored, const std::string& error) {
+    if (!stored) std::fprintf(stderr, "cosmodrome: screenshot not stored: %s\n", error.c_str());
+    Globals.newMessageText = stored ? "Screenshot stored: " + folder : "Screenshot not stored: " + error;
+    Globals.newMessage = true;
+  });
 }

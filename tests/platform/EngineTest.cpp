@@ -271,7 +271,7 @@ TEST_F(EngineTest, ScreenshotDuringFrameIsTakenAfterDrawing) {
   struct Recorder : HeadlessBackend {
     std::vector<std::string>* events;
     void render(Engine&) override { events->push_back("render"); }
-    bool saveFrame(const std::string& p) override {
+    bool saveFrame(const std::string& p, std::string&) override {
       events->push_back("save " + p);
       return true;
     }

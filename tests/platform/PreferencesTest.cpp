@@ -1,12 +1,16 @@
 // The integer preference store and its file.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <vector>
 #include <filesystem>
 
 #include "TestSupport.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Platform.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Preferences.h"
 
 namespace fs = std::filesystem;
@@ -104,17 +108,58 @@ TEST(PreferencesTest, ADamagedValueCostsOnlyItsKeyAndTheFileIsKeptAside) {
   EXPECT_EQ(dir.read("preferences.json.bad"), damaged);
 }
 
-TEST(PreferencesTest, WriteFailureIsReportedAndLeavesNoTemporaryFile) {
+TEST(PreferencesTest, AFailedWriteIsReportedAndLeavesNoFileBehind) {
+  struct Case {
+    const char* name;
+    std::string before;           // the file on disk first ("" none)
+    FileWriter::Step step;        // where the write fails
+    int error;
+    std::vector<std::string> after;  // what is left in the folder
+  };
+  const std::string damaged = "{\"SoundEnabled\": 0, oops";
+  const Case cases[] = {
+      {"full disk, new file", "", FileWriter::Step::Write, ENOSPC, {}},
+      {"full disk, sound file", "{\"a\": 1}", FileWriter::Step::Sync, ENOSPC, {"preferences.json"}},
+      // The copy of a damaged file is whole or absent: never a 0-byte .bad.
+      {"full disk, damaged file", damaged, FileWriter::Step::Write, ENOSPC, {"preferences.json"}},
+      {"read-only folder", "{\"a\": 1}", FileWriter::Step::Open, EROFS, {"preferences.json"}},
+      {"rename refused", "{\"a\": 1}", FileWriter::Step::Rename, EACCES, {"preferences.json"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchDir dir;
+    if (!c.before.empty()) dir.write("prefs/preferences.json", c.before);
+    fs::create_directories(dir.path() + "/prefs");
+    const std::string file = dir.path() + "/prefs/preferences.json";
+    StderrCapture cap;
+    Preferences p(file);
+    FileWriter::setFaultHook([&](FileWriter::Step s, const std::string&) { return s == c.step ? c.error : 0; });
+    p.setInt("a", 2);
+    FileWriter::setFaultHook({});
+    const std::string err = cap.text();
+    EXPECT_NE(p.lastError().find(file), std::string::npos) << p.lastError();
+    EXPECT_NE(p.lastError().find(std::strerror(c.error)), std::string::npos) << p.lastError();
+    EXPECT_NE(err.find(std::strerror(c.error)), std::string::npos) << err;
+    EXPECT_EQ(p.getInt("a"), 2);  // the running program keeps the new value
+    std::vector<std::string> left;
+    for (auto& e : fs::directory_iterator(dir.path() + "/prefs")) left.push_back(e.path().filename().string());
+    EXPECT_EQ(left, c.after);
+    if (!c.before.empty()) {
+      EXPECT_EQ(dir.read("prefs/preferences.json"), c.before);
+    }
+  }
+}
+
+TEST(PreferencesTest, AFolderInTheFilesPlaceIsReported) {
   ScratchDir dir;
-  // A folder where the file should be: the final rename fails even for root.
+  // The final rename fails even for root.
   dir.write("prefs/preferences.json/keep", "x");
   Preferences p(dir.path() + "/prefs/preferences.json");
   StderrCapture cap;
   p.setInt("a", 2);
   const std::string err = cap.text();
-  EXPECT_NE(p.lastError().find("cannot replace settings"), std::string::npos) << p.lastError();
-  EXPECT_NE(err.find("cannot replace settings"), std::string::npos) << err;
-  EXPECT_EQ(p.getInt("a"), 2);  // the running program keeps the new value
+  EXPECT_NE(p.lastError().find("cannot replace it"), std::string::npos) << p.lastError();
+  EXPECT_NE(err.find("cannot replace it"), std::string::npos) << err;
   int entries = 0;
   for (auto& e : fs::directory_iterator(dir.path() + "/prefs")) {
     (void)e;

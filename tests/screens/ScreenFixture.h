@@ -11,7 +11,9 @@
 #include <string>
 
 #include "camera/InterfaceManager.h"
+#include "platform/core/Backend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/FileWriter.h"
 #include "platform/core/Input.h"
 #include "platform/core/Node.h"
 #include "platform/widgets/RectTransform.h"
@@ -19,6 +21,14 @@
 #include "screens/MainScene.h"
 #include "universe/Globals.h"
 #include "universe/Universe.h"
+
+// The headless engine with pictures: a screenshot is a small PNG written the
+// way the window writes its frames, so that its failures are the real ones.
+struct PictureBackend : HeadlessBackend {
+  bool saveFrame(const std::string& path, std::string& error) override {
+    return FileWriter::writePng(path, 2, 2, std::vector<unsigned char>(16, 200), FileWriter::BottomUp, error);
+  }
+};
 
 class ScreenTest : public ::testing::Test {
  protected:
@@ -36,13 +46,14 @@ class ScreenTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    FileWriter::setFaultHook({});
     Engine::reset();
     std::filesystem::remove_all(home);
   }
 
   // A new engine as after a restart of the program (the preference file stays).
   Engine& freshEngine(int width = 1280, int height = 720) {
-    Engine::reset();
+    Engine::reset(std::make_unique<PictureBackend>());
     resetGlobals();
     Universe::reset();
     InterfaceManager::resetStatics();

@@ -1,5 +1,6 @@
 // The screen flow as a user meets it: start, main menu, universe view, back
 // key, information screen, with the universe frozen while it is not shown.
+#include <cerrno>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -137,33 +138,78 @@ TEST_F(ScreenTest, PanelsDescribeTheTargetAndEmptyInCinematicMode) {
   EXPECT_FALSE(find("Canvas/Main Screen/Time Direction/Forward")->activeInHierarchy());
 }
 
-TEST_F(ScreenTest, ScreenshotIsAnnouncedOnTheMessageLine) {
-  startMainScene();
-  click(find(kEnter));
-  click(find("Canvas/Main Screen/Screenshot"));
-  auto* message = find("Canvas/Main Screen/Message/Message Text");
-  run();
-  ASSERT_TRUE(message->activeSelf());
-  EXPECT_EQ(message->getComponent<Text>()->text.rfind("Screenshot stored: ", 0), 0u);
-}
-
-TEST_F(ScreenTest, AScreenshotThatCannotBeStoredIsNotAnnouncedAsStored) {
+// The message line says what became of the picture, once it is written:
+// stored, or not stored with the file and the reason; a failed picture leaves
+// nothing in the folder.
+TEST_F(ScreenTest, TheMessageLineSaysWhetherTheScreenshotWasStored) {
   namespace fs = std::filesystem;
-  // A plain file where the program's data folder should be.
-  fs::create_directories(home / "blocked");
-  std::ofstream(home / "blocked" / "cosmodrome") << "not a folder";
-  ::setenv("XDG_DATA_HOME", (home / "blocked").c_str(), 1);
-  startMainScene();
-  click(find(kEnter));
-  ::testing::internal::CaptureStderr();
-  click(find("Canvas/Main Screen/Screenshot"));
-  run();
-  const std::string err = ::testing::internal::GetCapturedStderr();
-  auto* message = find("Canvas/Main Screen/Message/Message Text");
-  ASSERT_TRUE(message->activeSelf());
-  EXPECT_EQ(message->getComponent<Text>()->text,
-            "Screenshot not stored: cannot write to " + (home / "blocked" / "cosmodrome").string());
-  EXPECT_NE(err.find((home / "blocked" / "cosmodrome").string()), std::string::npos) << err;
+  struct Case {
+    const char* name;
+    std::function<std::string()> prepare;  // the data folder, after setting up the fault
+    std::function<std::string(const std::string& folder)> message;  // the expected text's start
+    std::string end;                                                 // and its end
+  };
+  const std::vector<Case> cases = {
+      {"stored", [&] { return (home / "data" / "cosmodrome").string(); },
+       [](const std::string& f) { return "Screenshot stored: " + f; }, ""},
+      {"a file where the folder should be",
+       [&] {
+         fs::create_directories(home / "blocked");
+         std::ofstream(home / "blocked" / "cosmodrome") << "not a folder";
+         ::setenv("XDG_DATA_HOME", (home / "blocked").c_str(), 1);
+         return (home / "blocked" / "cosmodrome").string();
+       },
+       [](const std::string& f) { return "Screenshot not stored: cannot write to " + f; }, ""},
+      {"a full disk",
+       [&] {
+         FileWriter::setFaultHook([](FileWriter::Step s, const std::string&) {
+           return s == FileWriter::Step::Write ? ENOSPC : 0;
+         });
+         return (home / "data" / "cosmodrome").string();
+       },
+       [](const std::string& f) { return "Screenshot not stored: " + f + "/Screenshot_"; },
+       ".png: No space left on device"},
+      {"a failing device",
+       [&] {
+         FileWriter::setFaultHook([](FileWriter::Step s, const std::string&) { return s == FileWriter::Step::Sync ? EIO : 0; });
+         return (home / "data" / "cosmodrome").string();
+       },
+       [](const std::string& f) { return "Screenshot not stored: " + f + "/Screenshot_"; }, ".png: Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ::setenv("XDG_DATA_HOME", (home / "data").c_str(), 1);
+    fs::remove_all(home / "data" / "cosmodrome");
+    freshEngine();
+    const std::string folder = c.prepare();
+    startMainScene();
+    click(find(kEnter));
+    ::testing::internal::CaptureStderr();
+    click(find("Canvas/Main Screen/Screenshot"));
+    run(2);  // the picture is written after the frame, the message follows it
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    FileWriter::setFaultHook({});
+    auto* message = find("Canvas/Main Screen/Message/Message Text");
+    ASSERT_TRUE(message->activeSelf());
+    const std::string text = message->getComponent<Text>()->text;
+    const std::string start = c.message(folder);
+    EXPECT_EQ(text.rfind(start, 0), 0u) << text;
+    EXPECT_TRUE(text.size() >= c.end.size() && text.compare(text.size() - c.end.size(), c.end.size(), c.end) == 0)
+        << text;
+    int files = 0, pictures = 0;
+    if (fs::is_directory(folder))
+      for (auto& e : fs::directory_iterator(folder)) {
+        ++files;
+        pictures += e.path().extension() == ".png" && fs::file_size(e.path()) > 0;
+      }
+    if (text.rfind("Screenshot stored: ", 0) == 0) {
+      EXPECT_EQ(pictures, 1);
+      EXPECT_TRUE(err.empty()) << err;
+    } else {
+      EXPECT_EQ(files, 0) << "a failed picture left a file behind";
+      EXPECT_NE(err.find(folder), std::string::npos) << err;
+    }
+  }
 }
 
 TEST_F(ScreenTest, TheProgramWritesScreenshotsWithoutOverwritingThem) {

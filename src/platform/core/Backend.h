@@ -15,8 +15,9 @@ class Backend {
   virtual bool pollEvents(Engine& engine) = 0;
   // Draws the scene (cameras, widgets) for the current frame.
   virtual void render(Engine& engine) = 0;
-  // Reads back the last drawn frame as a PNG file; headless returns false.
-  virtual bool saveFrame(const std::string& path) = 0;
+  // Reads back the last drawn frame as a PNG file, whole or not at all;
+  // false with `error` naming the file and the reason. Headless has no frame.
+  virtual bool saveFrame(const std::string& path, std::string& error) = 0;
   // Returns when every frame drawn so far is finished (not only submitted),
   // so that a frame-rate measurement counts finished frames.
   virtual void finishFrames() {}
@@ -32,5 +33,8 @@ class HeadlessBackend : public Backend {
   const char* name() const override { return "headless"; }
   bool pollEvents(Engine&) override { return true; }
   void render(Engine&) override {}
-  bool saveFrame(const std::string&) override { return false; }
+  bool saveFrame(const std::string& path, std::string& error) override {
+    error = path + ": the headless engine draws no frames";
+    return false;
+  }
 };

@@ -289,11 +289,17 @@ float Engine::randomRange(float lo, float hi) {
   return std::uniform_real_distribution<float>(lo, hi)(rng_);
 }
 
-bool Engine::captureScreenshot(const std::string& path) {
+bool Engine::captureScreenshot(const std::string& path, ScreenshotDone done) {
   if (path.empty()) return false;
-  if (!g_inFrame) return backend_->saveFrame(path);
-  pendingScreenshots_.push_back(path);  // taken once this frame is drawn
-  return true;
+  if (g_inFrame) {
+    pendingScreenshots_.emplace_back(path, std::move(done));  // taken once this frame is drawn
+    return true;
+  }
+  std::string error;
+  const bool stored = backend_->saveFrame(path, error);
+  if (done) done(stored, error);
+  else if (!stored) Platform::warnOnce("screenshot:" + path, "screenshot not stored: " + error);
+  return stored;
 }
 
 bool Engine::openUrl(const std::string& url) { return urlOpener ? urlOpener(url) : Platform::openUrl(url); }
@@ -344,10 +350,14 @@ void Engine::runFrame() {
   // 7. draw
   backend_->render(*this);
   ++frameCount_;
-  std::vector<std::string> shots;
+  std::vector<std::pair<std::string, ScreenshotDone>> shots;
   shots.swap(pendingScreenshots_);
-  for (const auto& p : shots)
-    if (!backend_->saveFrame(p)) Platform::warnOnce("screenshot:" + p, "could not save screenshot " + p);
+  for (auto& [path, done] : shots) {
+    std::string error;
+    const bool stored = backend_->saveFrame(path, error);
+    if (done) done(stored, error);
+    else if (!stored) Platform::warnOnce("screenshot:" + path, "screenshot not stored: " + error);
+  }
 
   // 8. scene switch
   if (pendingRoot_) {

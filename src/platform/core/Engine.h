@@ -116,11 +116,14 @@ class Engine {
   float randomRange(float minInclusive, float maxInclusive);
   void seedRandom(uint32_t seed) { rng_.seed(seed); }
 
-  // Writes a drawn frame to `path` (PNG). During a frame the capture is taken
-  // once that frame has been drawn and true means "queued" (a failure is
-  // warned about on stderr); between frames the last drawn frame is written
-  // at once and the result is the backend's.
-  bool captureScreenshot(const std::string& path);
+  // Writes a drawn frame to `path` (PNG), whole or not at all. During a frame
+  // the capture is taken once that frame has been drawn and true means
+  // "queued"; between frames the last drawn frame is written at once and the
+  // result is the backend's. `done` hears how it went either way (the error
+  // names the file and the reason); without it a failure is warned about on
+  // stderr.
+  using ScreenshotDone = std::function<void(bool stored, const std::string& error)>;
+  bool captureScreenshot(const std::string& path, ScreenshotDone done = {});
   // Whether a screenshot is to be taken once this frame is drawn (a backend
   // that shows its frames without keeping them keeps this one).
   bool screenshotPending() const { return !pendingScreenshots_.empty(); }
@@ -169,7 +172,7 @@ class Engine {
   Input input_;
   std::vector<Node*> destroyQueue_;
   std::vector<Component*> removeQueue_;
-  std::vector<std::string> pendingScreenshots_;
+  std::vector<std::pair<std::string, ScreenshotDone>> pendingScreenshots_;
   std::vector<Component*> awakeQueue_;
   bool pendingAsyncSwitch_ = false;
   int deferDepth_ = 0;

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "platform/core/FileWriter.h"
 #include "platform/core/Platform.h"
 
 namespace fs = std::filesystem;
@@ -93,60 +94,29 @@ bool Preferences::save() {
   const fs::path target(file_);
   if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   if (damaged_ && fs::exists(target, ec)) {
-    // The damaged file goes aside first: it may hold settings worth reading by hand.
-    // A signal can cut the copy short (EINTR); that is no reason to give up.
-    for (int attempt = 0; attempt < 5; ++attempt) {
-      ec.clear();
-      fs::copy_file(target, file_ + ".bad", fs::copy_options::overwrite_existing, ec);
-      if (ec != std::errc::interrupted) break;
-    }
-    if (ec) {
-      error_ = file_ + ": cannot keep a copy of the damaged settings as " + file_ + ".bad: " + ec.message();
+    // The damaged file goes aside first, whole or not at all: it may hold
+    // settings worth reading by hand, and a half copy (a full disk) would
+    // pass for the whole file.
+    std::ifstream in(file_, std::ios::binary);
+    std::stringstream old;
+    old << in.rdbuf();
+    std::string why;
+    if (!in.good() && !in.eof()) why = file_ + ": cannot read the damaged settings";
+    if (why.empty() && !FileWriter::write(file_ + ".bad", old.str(), why)) why = "cannot keep a copy of the damaged settings: " + why;
+    if (!why.empty()) {
+      error_ = file_ + ": " + why;
       Platform::warnOnce("prefs-write:" + file_, error_);
       return false;
     }
   }
   damaged_ = false;
-  // Write a sibling temporary file, flush it to disk, then rename it over the
-  // old file: a crash leaves either the old or the new settings, never half.
-  const std::string tmp = file_ + ".tmp." + std::to_string(getpid());
-  const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  auto failWith = [&](const std::string& what) {
-    error_ = file_ + ": " + what + ": " + std::strerror(errno);
+  // A temporary beside the file, flushed to disk and renamed over it: a crash
+  // or a full disk leaves either the old or the new settings, never half.
+  std::string why;
+  if (!FileWriter::write(file_, text, why)) {
+    error_ = "cannot write settings: " + why;
     Platform::warnOnce("prefs-write:" + file_, error_);
-    if (fd >= 0) ::close(fd);
-    ::unlink(tmp.c_str());
     return false;
-  };
-  if (fd < 0) return failWith("cannot write settings");
-  size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return failWith("cannot write settings");
-    }
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return failWith("cannot write settings");
-  if (::close(fd) != 0) {
-    error_ = file_ + ": cannot write settings: " + std::strerror(errno);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  if (std::rename(tmp.c_str(), file_.c_str()) != 0) {
-    error_ = file_ + ": cannot replace settings: " + std::strerror(errno);
-    Platform::warnOnce("prefs-write:" + file_, error_);
-    ::unlink(tmp.c_str());
-    return false;
-  }
-  // Make the rename itself durable too.
-  if (target.has_parent_path()) {
-    const int dir = ::open(target.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-      ::fsync(dir);
-      ::close(dir);
-    }
   }
   error_.clear();
   return true;

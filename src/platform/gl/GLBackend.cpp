@@ -10,7 +10,6 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -20,6 +19,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/core/FileWriter.h"
 #include "platform/core/Engine.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/gl/GlRenderer.h"
@@ -110,13 +110,12 @@ bool windowLost() {
 
 void GLBackend::setOverlayDrawer(OverlayDrawer drawer) { overlayDrawer() = std::move(drawer); }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() < static_cast<size_t>(width) * static_cast<size_t>(height) * 4)
-    return false;
-  stbi_flip_vertically_on_write(1);
-  const int ok = stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4);
-  stbi_flip_vertically_on_write(0);
-  return ok != 0;
+bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgba,
+              std::string* error) {
+  std::string why;
+  const bool ok = FileWriter::writePng(path, width, height, rgba, FileWriter::BottomUp, why);
+  if (error) *error = why;
+  return ok;
 }
 
 namespace {
@@ -856,8 +855,11 @@ bool GLBackend::readPixels(std::vector<unsigned char>& rgba) const {
 
 bool GLBackend::drawsIntoWindow() const { return impl_->direct; }
 
-bool GLBackend::saveFrame(const std::string& path) {
+bool GLBackend::saveFrame(const std::string& path, std::string& error) {
   std::vector<unsigned char> px;
-  if (!readPixels(px)) return false;
-  return writePng(path, impl_->width, impl_->height, px);
+  if (!readPixels(px)) {
+    error = path + ": cannot read the frame back";
+    return false;
+  }
+  return writePng(path, impl_->width, impl_->height, px, &error);
 }

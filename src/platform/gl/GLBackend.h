@@ -40,7 +40,7 @@ class GLBackend : public Backend {
   const char* name() const override;
   bool pollEvents(Engine& engine) override;
   void render(Engine& engine) override;
-  bool saveFrame(const std::string& path) override;
+  bool saveFrame(const std::string& path, std::string& error) override;
   void finishFrames() override;
   void release(const Node& subtree) override;
 
@@ -80,5 +80,7 @@ class GLBackend : public Backend {
   std::unique_ptr<Impl> impl_;
 };
 
-// Writes RGBA pixels (bottom row first, as GL reads them) to a PNG file.
-bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgbaBottomUp);
+// Writes RGBA pixels (bottom row first, as GL reads them) to a PNG file, whole
+// or not at all (FileWriter); `error` names the file and the reason.
+bool writePng(const std::string& path, int width, int height, const std::vector<unsigned char>& rgbaBottomUp,
+              std::string* error = nullptr);

@@ -2,11 +2,11 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
-#include <stb_image_write.h>
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/FileWriter.h"
 #include "platform/widgets/Fonts.h"
 
 struct RasterImage::FontState {
@@ -143,10 +143,5 @@ std::vector<unsigned char> RasterImage::rgba8() const {
 }
 
 bool RasterImage::writePng(const std::string& path, std::string& error) const {
-  const std::vector<unsigned char> bytes = rgba8();
-  if (!stbi_write_png(path.c_str(), width_, height_, 4, bytes.data(), width_ * 4)) {
-    error = path + ": cannot write the image";
-    return false;
-  }
-  return true;
+  return FileWriter::writePng(path, width_, height_, rgba8(), FileWriter::TopDown, error);
 }
