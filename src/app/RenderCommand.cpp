@@ -1,4 +1,5 @@
 #include "app/RenderCommand.h"
+
 #include "app/ScenePath.h"
 
 #include <unistd.h>
@@ -16,6 +17,7 @@
 
 #include "app/Args.h"
 #include "app/Cli.h"
+#include "app/FrameMeter.h"
 #include "app/FrameOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/gl/GLBackend.h"
@@ -51,7 +53,8 @@ Args makeArgs(const std::string& command) {
       .option("width", "W", "width in pixels (default 1280)")
       .option("height", "H", "height in pixels (default 720)")
       .option("events", "FILE", "scripted input to play (JSON)")
-      .flag("fps", "print finished frames per second, CPU-ms per frame and the slowest frame")
+      .flag("fps", "print finished frames per second, CPU-ms per frame and the slowest frame, cumulative and "
+                    "steady (the median of the last 5 s)")
       .option("fps-from", "N", "with --fps: measure from frame N on (default: after the first few frames), "
                                "e.g. only the frames of a scripted drag")
       .option("target", "BODY", "point the universe view at this body")
@@ -89,48 +92,6 @@ Args makeArgs(const std::string& command) {
   }
   return a;
 }
-
-// Frames per second and the CPU time of the whole process per frame (user +
-// system of every thread, the software rasteriser's included).
-class FrameMeter {
- public:
-  void start() {
-    wall_ = Clock::now();
-    last_ = wall_;
-    slowest_ = 0;
-    cpu_ = cpuSeconds();
-  }
-  // After each frame: with one frame in flight, the time since the previous
-  // call is how long that frame held the program up.
-  void frameDone() {
-    const Clock::time_point now = Clock::now();
-    slowest_ = std::max(slowest_, std::chrono::duration<double>(now - last_).count());
-    last_ = now;
-  }
-  double seconds() const { return std::chrono::duration<double>(Clock::now() - wall_).count(); }
-  void print(int frames) const {
-    const double t = seconds();
-    if (frames <= 0 || t <= 0) {
-      std::printf("fps: n/a (too few frames)\n");
-    } else {
-      std::printf("fps: %.1f (%d frames, %.1f CPU-ms per frame), slowest frame %.1f ms\n", frames / t, frames,
-                  (cpuSeconds() - cpu_) * 1000.0 / frames, slowest_ * 1000.0);
-    }
-    std::fflush(stdout);
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  static double cpuSeconds() {
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    const auto sec = [](const timeval& tv) { return static_cast<double>(tv.tv_sec) + tv.tv_usec * 1e-6; };
-    return sec(u.ru_utime) + sec(u.ru_stime);
-  }
-  Clock::time_point wall_, last_;
-  double slowest_ = 0;
-  double cpu_ = 0;
-};
 
 int loadProgramScenes(Engine& engine) {
   if (!programScenes()) return -1;
