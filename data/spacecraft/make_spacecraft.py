@@ -497,12 +497,30 @@ def ion_main():
              truss((0, 0, 3.0), (0, 0, 8.0), 12.0, 2, 0.12, LIGHT_GREY)]
     w, hgt = ION_ARRAY
     for sx in (-1, 1):  # solar wings on a cross mast
-        parts.append(truss((sx * 2.0, 0, 30.0), (sx * (w + 4.0), 0, 30.0), 1.2, 20, 0.06, LIGHT_GREY))
-        parts.append(box((w, 0.1, hgt), SOLAR_BLUE, at=(sx * (w / 2 + 4.0), 0.0, 30.0), specular=0.85))
+        # The wing is framed by spars thick enough to stay one solid line
+        # when it is seen edge-on from behind the craft (a bare 10 cm sheet
+        # and 6 cm truss rods break up into dashes across the picture).
+        tip = sx * (w + 4.0)
+        parts.append(truss((sx * 2.0, 0, 30.0), (tip, 0, 30.0), 1.2, 20, 0.06, LIGHT_GREY))
+        parts.append(tube((sx * 2.0, 0, 30.0), (tip, 0, 30.0), 0.3, LIGHT_GREY))
+        parts.append(box((w, 0.3, hgt), SOLAR_BLUE, at=(sx * (w / 2 + 4.0), 0.0, 30.0), specular=0.85))
+        for zEdge in (30.0 - hgt / 2, 30.0 + hgt / 2):
+            parts.append(tube((sx * 4.0, 0, zEdge), (tip, 0, zEdge), 0.22, LIGHT_GREY))
+        parts.append(tube((tip, 0, 30.0 - hgt / 2), (tip, 0, 30.0 + hgt / 2), 0.22, LIGHT_GREY))
         for k in range(1, 10):
-            parts.append(box((0.15, 0.14, hgt), LIGHT_GREY, at=(sx * (4.0 + k * w / 10), 0.0, 30.0)))
-    parts.append(box((0.1, 16.0, 30.0), [0.85, 0.85, 0.86], at=(0, 10.0, 14.0), specular=0.4))  # radiators
-    parts.append(box((0.1, 16.0, 30.0), [0.85, 0.85, 0.86], at=(0, -10.0, 14.0), specular=0.4))
+            parts.append(box((0.15, 0.34, hgt), LIGHT_GREY, at=(sx * (4.0 + k * w / 10), 0.0, 30.0)))
+    # Radiators above and below the spine: rows of panels fed by a coolant
+    # header along the spine, with a frame at each end, so that they read as
+    # radiators and not as one flat grey sheet.
+    for sy in (-1, 1):
+        parts.append(tube((0, sy * 2.2, -1.0), (0, sy * 2.2, 29.0), 0.45, GREY))
+        for k in range(5):
+            y = sy * (2.8 + 3.15 * k + 1.4)
+            parts.append(box((0.2, 2.8, 29.0), [0.80, 0.81, 0.82], at=(0, y, 14.0), specular=0.5))
+            for z in (2.0, 8.0, 14.0, 20.0, 26.0):  # coolant channels across each panel
+                parts.append(box((0.28, 2.8, 0.25), GREY, at=(0, y, z)))
+        for z in (-0.6, 28.6):
+            parts.append(tube((0, sy * 2.2, z), (0, sy * 18.8, z), 0.25, GREY))
     for x, y in ion_thruster_ring():
         parts.append(lathe([(1.5, 0.0), (1.5, 0.95), (0.9, 0.9)], GREY, at=(x, y, 0), segments=12))
     kids = [thruster("Ion Thruster %d" % (i + 1), (x, y, 0.85), "Ion", 40.0, 0.85)

@@ -297,7 +297,15 @@ int buildCraftView(const RenderOptions& o) {
   cam->nearClip = 0.05f;
   const float aspect = static_cast<float>(o.width) / static_cast<float>(o.height);
   const float halfV = std::tan(glm::radians(cam->fieldOfView) * 0.5f);
-  const Vector3 dir = glm::normalize(upright && !pad ? Vector3(0.8f, 0.22f, -0.55f) : pad ? Vector3(0.75f, 0.32f, -0.58f) : Vector3(0.7f, 0.35f, 0.62f));
+  Vector3 dir = glm::normalize(upright && !pad ? Vector3(0.8f, 0.22f, -0.55f) : pad ? Vector3(0.75f, 0.32f, -0.58f) : Vector3(0.7f, 0.35f, 0.62f));
+  // --alt and --az turn the view about the craft: elevation above the
+  // horizontal, azimuth from the +x side towards +z.
+  if (o.altSet || o.azSet) {
+    // (straight above or below the view would have no up direction)
+    const float alt = glm::radians(std::clamp(static_cast<float>(o.altSet ? o.alt : glm::degrees(std::asin(dir.y))), -89.5f, 89.5f));
+    const float az = glm::radians(static_cast<float>(o.azSet ? o.az : glm::degrees(std::atan2(dir.z, dir.x))));
+    dir = Vector3(std::cos(alt) * std::cos(az), std::sin(alt), std::cos(alt) * std::sin(az));
+  }
   // Extent seen across the view and up the view, from the view direction.
   const Vector3 up(0, 1, 0);
   const Vector3 right = glm::normalize(glm::cross(up, dir));

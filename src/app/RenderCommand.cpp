@@ -59,7 +59,8 @@ Args makeArgs(const std::string& command) {
                                "e.g. only the frames of a scripted drag")
       .option("target", "BODY", "point the universe view at this body")
       .option("distance", "M", "camera distance from the target, metres")
-      .option("alt", "DEG", "camera elevation above the target's orbital plane, degrees")
+      .option("alt", "DEG", "camera elevation above the target's orbital plane, degrees (with --craft: above the "
+                            "craft's side view)")
       .option("az", "DEG", "camera azimuth around the target, degrees (without --alt and --az: from the day side, 30 degrees off the star)")
       .option("date", "ISO", render ? "simulated date, e.g. 2030-01-01T00:00:00 (the view of --target, or the "
                                         "program's screens: their clock starts there)"
@@ -174,8 +175,10 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   if (o.satellites && !o.targetSet) throw UsageError("--satellites needs --target", a.help());
   o.timeScaleSet = a.has("time-scale");
   o.timeScale = std::llround(a.getDouble("time-scale", 1, 1, 100000000));
-  if ((o.distanceSet || o.altSet || o.azSet || o.timeScaleSet) && !o.targetSet)
-    throw UsageError("--distance, --alt, --az and --time-scale need --target", a.help());
+  if ((o.distanceSet || o.timeScaleSet) && !o.targetSet)
+    throw UsageError("--distance and --time-scale need --target", a.help());
+  if ((o.altSet || o.azSet) && !o.targetSet && !a.has("craft"))
+    throw UsageError("--alt and --az need --target or --craft", a.help());
   if (o.dateSet && !o.targetSet && (o.window || !o.scene.empty() || a.has("craft")))
     throw UsageError("--date needs --target or the program's own screens offscreen", a.help());
   o.outDir = a.get("out-dir");

@@ -209,9 +209,8 @@ void FreeFlight::launch(Spaceship* s, Node* root, const std::vector<Node*>& spac
 
   auto* model = root->getComponent<SpaceshipAnimation>();
   if (!model) model = root->addComponent<SpaceshipAnimation>();
-  model->assembleFreeFlight(type, std::vector<const Node*>(spaceshipModules.begin(), spaceshipModules.end()),
-                            lander);
-  model->setParentObject();
+  // The free-flight assembly, and the turning speed from the craft's mass.
+  model->initFreeFlight(s, root, spaceshipModules, lander);
   auto* anim = root->getComponent<FreeFlightAnimation>();
   if (!anim) anim = root->addComponent<FreeFlightAnimation>();
 

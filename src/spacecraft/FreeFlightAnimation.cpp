@@ -105,17 +105,6 @@ bool FreeFlightAnimation::wantedDirection(const Spaceship& s, Vector3& out) {
 void FreeFlightAnimation::initFreeFlight(Spaceship* s) {
   spaceship = s;
   grounded = false;
-  if (s) {
-    // Heavier craft turn more slowly.
-    double mass = 0;
-    if (const auto* model = node() ? node()->getComponent<SpaceshipAnimation>() : nullptr) {
-      for (const SpaceshipComponent* c : model->spaceshipModuleComponent)
-        if (c) mass += double(c->emptyMass) + c->fuelMass;
-      if (model->landerModuleComponent)
-        mass += double(model->landerModuleComponent->emptyMass) + model->landerModuleComponent->fuelMass;
-    }
-    s->rotationSpeed = mass > 0 ? static_cast<float>(std::sqrt(8.65e5 / mass)) : 1.0f;
-  }
   // The craft starts looking where the camera looks.
   anglesOf(-UniverseCamera::directionFromTarget(), pitch, yaw);
   roll = 0;
@@ -163,6 +152,9 @@ void FreeFlightAnimation::animateFreeFlightSpaceship() {
     if (yaw < -360.0f) yaw += 360.0f;
   }
   node()->setRotation(rotationTo(noseOf(pitch, yaw)));
+  // The Lewis ion rocket's habitation ring turns for its gravity in free
+  // flight too.
+  if (model) model->spinHabitation();
   const bool followed = UniverseCamera::target() == s.spaceshipObject;
   ActivateEnginesFreeFlight(Globals.engineOn && followed);
   CheckAtmosphericHeatingFreeFlight(s.atmosphericDrag);

@@ -23,7 +23,8 @@ class FreeFlightAnimation : public ComponentOf<FreeFlightAnimation> {
   bool grounded = false;  // hit the parent's surface: rests there, no longer integrated
   std::shared_ptr<BasicTrajectory> path;
 
-  // Attitude from the camera's view, the turning speed from the craft's size.
+  // Attitude from the camera's view (the record's turning speed is set by
+  // the model's free-flight assembly, from the craft's mass).
   void initFreeFlight(Spaceship* s);
   void update() override;
   // One frame of the animation (update() runs it for a flying craft).

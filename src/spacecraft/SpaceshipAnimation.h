@@ -125,6 +125,9 @@ class SpaceshipAnimation : public ComponentOf<SpaceshipAnimation>, public Spaces
   void ActivateEngines(bool accelerationV2);
   void StopLanderEngines(float timeSecods);
   void UpdateDirection();
+  // The Lewis ion rocket's habitation ring (S1) turns about its own axis,
+  // 50 degrees per simulated second of this frame; other types do nothing.
+  void spinHabitation();
 
   // The loudness and glow of a body's air: 1 for an atmosphere of unknown
   // pressure (stored negative), the square root of the pressure otherwise,
@@ -139,7 +142,6 @@ class SpaceshipAnimation : public ComponentOf<SpaceshipAnimation>, public Spaces
 
  private:
   friend class SpaceshipAnimationTest;
-  void spinHabitation();
   void yawTurnBeforeBurnB(int64_t now);
   void setThrottle(SpaceshipComponent* c, float t);
   void setPlume(SpaceshipComponent* c, bool on);

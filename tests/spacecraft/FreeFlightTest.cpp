@@ -20,6 +20,7 @@
 #include "spacecraft/FreeFlight.h"
 #include "spacecraft/FreeFlightAnimation.h"
 #include "spacecraft/SpaceshipAnimation.h"
+#include "spacecraft/SpaceshipComponent.h"
 #include "spacecraft/SpaceshipManager.h"
 #include "universe/Globals.h"
 #include "universe/SolarSystem.h"
@@ -590,6 +591,60 @@ TEST_F(FreeFlightTest, SmoothTurnTakesTheShortWayAndStopsWithTime) {
   anim->yaw = wantedYaw + 340.0f;
   anim->animateFreeFlightSpaceship();
   EXPECT_NEAR(anim->yaw, wantedYaw + 340.0f + 2.0f, 1e-2f);
+}
+
+// The turning speed is sqrt(8.65e5 / M), M the mass of the stages the type's
+// row names (empty + fuel of each, from the stage templates), not of every
+// module it carries.
+TEST_F(FreeFlightTest, TurningSpeedFollowsEachTypesMassRow) {
+  using T = SpaceshipModelType;
+  struct Row {
+    T type;
+    std::vector<int> modules;  // S-indices counted once each (-1: the lander)
+    int coreCopies;            // extra copies of S0 (the Falcon Heavy's side boosters)
+    bool payloadOfS0;
+  };
+  const std::vector<Row> rows = {
+      {T::STS, {0, -1}, 0, false},           {T::FalconHeavy, {0, 1, 2}, 2, false},
+      {T::NuclearFerry, {0, 1, 2, -1}, 0, false}, {T::LewisIonRocket, {0}, 0, true},
+      {T::ProjectOrion, {0, 1, 3}, 0, false}, {T::ProjectDaedalus, {0, 1}, 0, false},
+      {T::AntimatterRocket, {0, 1, 2}, 0, false}, {T::BussardRamjet, {0}, 0, false}};
+  for (const Row& row : rows) {
+    const SpaceshipList::Stages st = fleet->freeFlightStages(row.type);
+    auto rec = [&](int i) {
+      const Node* n = i < 0 ? st.lander : st.spaceshipModules.at(static_cast<size_t>(i));
+      const auto* c = n ? n->getComponent<SpaceshipComponent>() : nullptr;
+      EXPECT_TRUE(c) << static_cast<int>(row.type) << " stage " << i;
+      return c;
+    };
+    double M = 0;
+    for (int i : row.modules)
+      if (const auto* c = rec(i)) M += double(c->emptyMass) + c->fuelMass;
+    if (const auto* c = rec(0)) {
+      M += row.coreCopies * (double(c->emptyMass) + c->fuelMass);
+      if (row.payloadOfS0) M += c->payloadMass;
+    }
+    ASSERT_GT(M, 0) << static_cast<int>(row.type);
+    Spaceship* s = launch(row.type);
+    EXPECT_NEAR(s->rotationSpeed, std::sqrt(8.65e5 / M), 1e-6 * std::sqrt(8.65e5 / M)) << static_cast<int>(row.type);
+  }
+}
+
+// The Lewis ion rocket's habitation ring turns, 50 degrees a simulated
+// second, while it flies freely; the rest of the craft does not.
+TEST_F(FreeFlightTest, TheLewisRingSpinsInFreeFlight) {
+  Spaceship* s = launch(SpaceshipModelType::LewisIonRocket);
+  auto* model = s->spaceshipModelObject->getComponent<SpaceshipAnimation>();
+  auto* anim = s->spaceshipModelObject->getComponent<FreeFlightAnimation>();
+  ASSERT_TRUE(model && anim && model->spaceshipModules.size() >= 2);
+  const Quaternion ring0 = model->spaceshipModules[1]->localRotation();
+  const Quaternion main0 = model->spaceshipModules[0]->localRotation();
+  Globals.timeIncrement = static_cast<int64_t>(0.5 * 1e7);
+  anim->animateFreeFlightSpaceship();
+  const Quaternion turn = glm::inverse(ring0) * model->spaceshipModules[1]->localRotation();
+  EXPECT_NEAR(glm::degrees(glm::angle(turn)), 25.0f, 1e-2f);
+  EXPECT_NEAR(std::fabs(glm::axis(turn).z), 1.0f, 1e-4f);
+  EXPECT_NEAR(glm::degrees(glm::angle(glm::inverse(main0) * model->spaceshipModules[0]->localRotation())), 0.0f, 1e-3f);
 }
 
 TEST_F(FreeFlightTest, TapPicksOnlyBodiesAsTheTarget) {
