@@ -47,7 +47,7 @@ Args makeArgs(const std::string& command) {
                            "[--follow-launch --from BODY --to BODY [plan flags] [--at SECONDS]] "
                            "[--out-dir DIR] [--every K] [--video FILE.mp4]"
                          : "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N] "
-                           "[--out FILE.png]");
+                           "[--out FILE.png] [--craft TYPE [--free-flight] [--burn] [--count N] [--staging S]]");
   a.option("scene", "FILE", "scene file, as a path or by its name in the data folder (default: the program's scenes)")
       .option("frames", "N", render ? "frames to run (default 1)" : "quit after N frames")
       .option("width", "W", "width in pixels (default 1280)")
@@ -65,13 +65,13 @@ Args makeArgs(const std::string& command) {
       .option("date", "ISO", render ? "simulated date, e.g. 2030-01-01T00:00:00 (the view of --target, or the "
                                         "program's screens: their clock starts there)"
                                       : "simulated date, e.g. 2030-01-01T00:00:00 (with --target)");
+  a.option("craft", "TYPE", "one assembled craft: STS, FalconHeavy, ..., a satellite (ISS, ...) or pad")
+      .flag("free-flight", "with --craft: the free-flight assembly")
+      .flag("burn", "with --craft: every engine at full throttle")
+      .option("count", "N", "with --craft: N copies side by side (1..100; --craft STS --count 100: a hundred craft in view)")
+      .option("staging", "SECONDS", "with --craft: the stack that long after lift-off on a launch to orbit");
   if (render)
-    a.option("craft", "TYPE", "one assembled craft: STS, FalconHeavy, ..., a satellite (ISS, ...) or pad")
-        .flag("free-flight", "with --craft: the free-flight assembly")
-        .flag("burn", "with --craft: every engine at full throttle")
-        .option("count", "N", "with --craft: N copies side by side (1..100)")
-        .option("staging", "SECONDS", "with --craft: the stack that long after lift-off on a launch to orbit")
-        .flag("follow-launch", "plan a mission (--from, --to and the other flags of `cosmodrome fly`), launch it "
+    a.flag("follow-launch", "plan a mission (--from, --to and the other flags of `cosmodrome fly`), launch it "
                                "and follow the craft; --craft is then the craft type of the plan")
         .option("from", "BODY", "with --follow-launch: origin planet or moon")
         .option("to", "BODY", "with --follow-launch: destination planet or moon")
@@ -190,7 +190,7 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   if (a.has("every") && o.outDir.empty() && o.video.empty())
     throw UsageError("--every needs --out-dir or --video", a.help());
   if (o.targetSet && !o.scene.empty()) throw UsageError("--target and --scene exclude each other", a.help());
-  if (!o.window && !o.followLaunch) {
+  if (!o.followLaunch) {
     o.craft = a.get("craft");
     if (a.has("craft") && o.craft.empty()) throw UsageError("--craft: expected a craft type", a.help());
     o.freeFlight = a.has("free-flight");

@@ -7,6 +7,7 @@
 
 namespace {
 const SubcommandRegistration kWindow(
-    "window", "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N] [--out FILE.png]",
+    "window",
+    "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N] [--out FILE.png] [--craft TYPE ...]",
     [](const std::vector<std::string>& args) { return runRender(parseRenderOptions("window", args)); });
 }  // namespace
