@@ -60,6 +60,7 @@ SpaceSurface::SpaceSurface() : timeMs(Globals.epochStart.ticks / DateTime::Ticks
 void SpaceSurface::read(FieldReader& r) {
   r.read("cloudSpeedFactor", cloudSpeedFactor);
   r.read("tidalLockedClouds", tidalLockedClouds);
+  if (r.read("groundColor", groundColor)) groundColor.a = 1.0f;
   for (auto [field, value] :
        {std::pair<const char*, std::string*>{"map", &map}, {"cloudMap", &cloudMap}, {"ringMap", &ringMap}}) {
     if (!r.read(field, *value)) continue;

@@ -54,6 +54,10 @@ class SpaceSurface : public ComponentOf<SpaceSurface> {
   // surface map, the cloud map and the ring's radial strip. A map that is not
   // installed leaves the procedural look, with one warning for all of them.
   std::string map, cloudMap, ringMap;
+  // The colour of the ground seen from just above it, where the surface's
+  // own colour is that of a larger whole (the Earth's oceans); alpha 0: the
+  // surface's colour.
+  Color groundColor{0.0f, 0.0f, 0.0f, 0.0f};
 
   // Spin of the information-screen copy, degrees per second.
   static float objectInfoRotationSpeed;

@@ -14,6 +14,7 @@
 #include "universe/SpaceObject.h"
 #include "universe/StarSystemObject.h"
 #include "universe/Universe.h"
+#include "universe/SurfaceGround.h"
 #include "universe/UniverseCamera.h"
 #include "universe/Utils.h"
 
@@ -216,6 +217,7 @@ void Universe::UpdatePositions() {
 
 void Universe::applyScaleAndRelativisticView() {
   if (observableUniverse) observableUniverse->setLocalScale(Vector3(1.0f) * Globals.Scale);
+  SurfaceGround::update();
   if (Globals.lorentzFactor <= Constants::lorentzFactorThreshold) {
     if (relativisticSpace) relativisticSpace->setLocalScale(Vector3(1.0f));
     Globals.backgroundDopplerColor = Colors::white;

@@ -8,6 +8,7 @@
 #include <unordered_set>
 
 #include "platform/gl/GlRendererFrame.h"
+#include "platform/render/GroundView.h"
 #include "platform/render/Effects.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Lines.h"
@@ -97,7 +98,7 @@ bool GlRenderer::init(std::string& error) {
 bool GlRenderer::buildPrograms(std::string& error) {
   for (GlProgram* p : programs_)
     if (!p->ensureBuilt(error)) return false;
-  return effects_.buildPrograms(error) && models_.buildPrograms(error);
+  return effects_.buildPrograms(error) && models_.buildPrograms(error) && ground_.buildProgram(error);
 }
 
 GlRenderer::GpuMesh& GlRenderer::mesh(MeshShape shape, int segments, float inner) {
@@ -225,6 +226,21 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
     if (l->enabled() && cam.seesLayer(l->node()->layer))
       f.lights.push_back({l, glm::dvec3(l->node()->position()), Vector3(l->color) * l->intensity,
                           static_cast<double>(l->range), l->intensity});
+
+  // Near a body's ground its exact sphere is drawn per pixel (GlGround), and
+  // casts its shadow: the star below the horizon lights nothing standing there.
+  std::vector<GroundView*> grounds;
+  {
+    std::vector<GroundView*> all;
+    engine.root()->getComponentsInChildren<GroundView>(all, false);
+    for (GroundView* g : all)
+      if (g->enabled() && g->node()->activeInHierarchy() && cam.seesLayer(g->node()->layer) &&
+          GlGround::near(f.eye, *g, kGroundReach)) {
+        grounds.push_back(g);
+        const double r = static_cast<double>(g->radius) * std::fabs(static_cast<double>(g->node()->lossyScale().x));
+        f.occluders.emplace_back(glm::dvec3(g->node()->position()), r);
+      }
+  }
 
   glEnable(GL_SCISSOR_TEST);
   glViewport(x, y, w, h);
@@ -769,6 +785,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
   if (!skyOnly) drawBackground(false);
   for (auto& d : opaque) d();
   if (skyOnly) drawBackground(true);
+  for (GroundView* g : grounds) drawGround(f, *g);
   if (!shells.empty()) {
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);

@@ -16,6 +16,7 @@
 
 #include "platform/gl/GlBake.h"
 #include "platform/gl/GlEffects.h"
+#include "platform/gl/GlGround.h"
 #include "platform/gl/GlModels.h"
 #include "platform/gl/GlShaders.h"
 #include "platform/gl/GlTexture.h"
@@ -27,6 +28,7 @@ class Engine;
 class Node;
 class VectorLine;
 class Starfield;
+class GroundView;
 
 // One label drawn this frame (where it appears in the widget pass's
 // coordinates: pixels, origin top-left), for glyph bookkeeping and tests.
@@ -169,6 +171,11 @@ class GlRenderer {
   // The sky's galactic band for a pattern seed, baked into a cube map.
   GLuint skyBand(float seed);
   void drawLines(const Frame& f);
+  // Within this many radii of a GroundView's surface the eye sees its ground
+  // and sky drawn per pixel (see GlGround).
+  static constexpr double kGroundReach = 0.05;
+  // The ground, horizon and sky of `g`, with the engine glows near it.
+  void drawGround(const Frame& f, const GroundView& g);
   void uploadLine(VectorLine* line, GpuLine& g);
   // Camera-facing quads in view space. While the blended bodies are drawn in
   // their order (`gatherBillboards_`), quads that follow one another with
@@ -194,6 +201,7 @@ class GlRenderer {
   GLuint bbGatheredTex_ = 0;
   bool bbGatheredAdditive_ = false;
   GlEffects effects_;
+  GlGround ground_;
   // Baked planet surfaces and sky bands (a few MB each).
   GlBakeCache bakes_{48u << 20};
   GlProgram atmosphereQuad_, cloudsQuad_, cloudsMappedQuad_;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "platform/gl/GlRenderer.h"
@@ -43,6 +44,21 @@ struct GlRenderer::Frame {
   Vector2 origin{0, 0};  // of the viewport, pixels of the framebuffer
   std::vector<LightInfo> lights;
   glm::dvec3 eye{0.0};
+  // Spheres (centre, radius; world) whose shadow the lights cast on what
+  // stands outside them: the ground near the eye.
+  std::vector<std::pair<glm::dvec3, double>> occluders;
+  // Whether the way from `w` to `light` passes through one of them.
+  bool shadowed(const glm::dvec3& w, const glm::dvec3& light) const {
+    for (const auto& [c, r] : occluders) {
+      const glm::dvec3 o = w - c, d = light - w;
+      const double len = glm::length(d);
+      if (!(len > 0.0) || glm::dot(o, o) <= r * r) continue;  // inside: the body itself
+      const double b = glm::dot(o, d) / len;
+      if (b >= 0.0) continue;  // the light lies on the far side of w's horizon plane
+      if (glm::dot(o, o) - b * b < r * r) return true;
+    }
+    return false;
+  }
 
   Matrix4 modelView(const Matrix4& model) const { return Matrix4(view * glm::dmat4(model)); }
   Vector3 toView(const Vector3& world) const { return Vector3(view * glm::dvec4(glm::dvec3(world), 1.0)); }

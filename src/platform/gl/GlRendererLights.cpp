@@ -32,7 +32,7 @@ std::vector<const GlRenderer::LightInfo*> GlRenderer::lightsReaching(const Frame
   const glm::dvec3 w(worldPos);
   std::vector<const LightInfo*> pick;
   for (const LightInfo& l : f.lights)
-    if (glm::length(l.world - w) <= l.range) pick.push_back(&l);
+    if (glm::length(l.world - w) <= l.range && !f.shadowed(w, l.world)) pick.push_back(&l);
   std::sort(pick.begin(), pick.end(), [&](const LightInfo* a, const LightInfo* b) {
     if (a->intensity != b->intensity) return a->intensity > b->intensity;
     return glm::length(a->world - w) < glm::length(b->world - w);

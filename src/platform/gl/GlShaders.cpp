@@ -5,6 +5,7 @@
 
 #include "platform/gl/GlBake.h"
 #include "platform/gl/GlEffects.h"
+#include "platform/gl/GlGround.h"
 #include "platform/gl/GlModels.h"
 #include "platform/gl/GlShaderChunks.h"
 #include "platform/core/Platform.h"
@@ -591,6 +592,7 @@ Source get(const std::string& name) {
   if (name == "stars") return {kStarsVertex, kStarsFragment};
   if (name == "blit") return {kBlitVertex, kBlitFragment};
   if (const Source m = GlModelSources::get(name); m.vertex) return m;
+  if (const Source g = GlGroundSources::get(name.c_str()); g.vertex) return g;
   return GlEffectSources::get(name);
 }
 }  // namespace GlShaders

@@ -1,0 +1,57 @@
+#pragma once
+// The ground, horizon and sky of a GroundView (platform/render/GroundView.h),
+// drawn as one pass over the whole viewport after the opaque things and the
+// sky's background: every pixel's eye ray is met with the exact sphere of the
+// ground (its depth written, so what stands on the ground hides it and it
+// hides what lies below the horizon); rays that miss it add the light the air
+// scatters towards the eye over the stars, and by day cover them.
+#include <epoxy/gl.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/gl/GlShaders.h"
+#include "platform/core/Math.h"
+
+class GroundView;
+
+namespace GlGroundSources {
+// "ground"; null sources for other names.
+GlShaders::Source get(const char* name);
+}  // namespace GlGroundSources
+
+class GlGround {
+ public:
+  ~GlGround();
+  // The camera the pass is drawn for, world units.
+  struct View {
+    glm::dmat4 view{1.0};  // world -> view (left-handed, +z ahead)
+    float tanHalfFovY = 0.577f;
+    float aspect = 1.0f;
+    float viewportHeight = 1.0f;  // pixels
+    float logC = 0.0f;
+    glm::dvec3 eye{0.0};
+  };
+  // A point light near the ground (an engine's glow): it lights the ground
+  // within its range, fading to nothing at the edge.
+  struct Lamp {
+    glm::dvec3 world;
+    Vector3 color;
+    double range;
+  };
+  static constexpr int kMaxLamps = 2;
+  // Draws `g` on its node into the bound framebuffer with the state the pass
+  // needs (and leaves blending and depth as the opaque pass has them).
+  void draw(const View& v, const GroundView& g, const std::vector<Lamp>& lamps);
+  // Whether the eye is near enough the ground of `g` for the pass: within
+  // `reach` radii of its surface.
+  static bool near(const glm::dvec3& eye, const GroundView& g, double reach);
+  // Compiles the pass's program now; false with the compiler's log.
+  bool buildProgram(std::string& error);
+
+ private:
+  GlProgram program_;
+  void prepare();
+  GLuint vao_ = 0;
+  bool prepared_ = false;
+};
