@@ -979,23 +979,20 @@ def james_webb():
 # ---------------------------------------------------------------- pad and root
 
 def lift_off_platform():
-    # Mobile launcher platform, 49 x 41 x 7.6 m, with the exhaust holes, on
-    # its pedestals, and a service tower; the craft stands on its top (z = 0
-    # is the platform deck, the tower beside it; +z up).
-    parts = [box((49.0, 41.0, 7.6), PAD_GREY, at=(0, 0, -3.8)),
-             box((14.0, 12.0, 7.8), BLACK, at=(0, 0, -3.8)),  # main engine hole
-             box((6.0, 6.0, 7.8), BLACK, at=(-9.0, 0, -3.8)), box((6.0, 6.0, 7.8), BLACK, at=(9.0, 0, -3.8)),
-             box((120.0, 100.0, 2.0), CONCRETE, at=(0, 0, -15.0))]
-    for x in (-18, 0, 18):
-        for y in (-15, 15):
-            parts.append(box((4.0, 4.0, 6.7), CONCRETE, at=(x, y, -10.95)))
+    # The pad: one concrete apron, 120 x 100 m, laid on the ground with its
+    # flame trench under the craft, and a service tower beside it. z = 0 is
+    # the ground, where the bottom of the craft's stack stands (+z up); the
+    # apron's top is 0.4 m above it, so that it is drawn over the ground
+    # instead of fighting with it for the same depth.
+    parts = [box((120.0, 100.0, 1.0), CONCRETE, at=(0, 0, -0.1)),
+             box((16.0, 40.0, 1.0), BLACK, at=(0, -14.0, -0.05))]  # flame trench, from under the craft
     # Fixed service structure: 12 m square, to 106 m with a lightning mast.
     for x, y in ((-6, 26), (6, 26), (-6, 38), (6, 38)):
-        parts.append(tube((x, y, -14.0), (x, y, 82.0), 0.5, TOWER_RED, segments=6))
+        parts.append(tube((x, y, 0.0), (x, y, 96.0), 0.5, TOWER_RED, segments=6))
     for k in range(16):
-        z = -14.0 + 6.1 * k
+        z = 0.4 + 6.1 * k
         parts.append(box((12.0, 12.0, 0.5), TOWER_RED, at=(0, 32.0, z)))
-    parts.append(tube((0, 32, 82.0), (0, 32, 106.0), 0.35, GREY, segments=6))
+    parts.append(tube((0, 32, 96.0), (0, 32, 120.0), 0.35, GREY, segments=6))
     parts.append(truss((0, 26.0, 60.0), (0, 8.0, 60.0), 2.0, 6, 0.12, TOWER_RED))  # crew access arm
     return node("Lift-off Platform", [mesh(parts)], active=False)
 

@@ -49,6 +49,8 @@ int followLaunch(const RenderOptions& o, UniverseViewDriver& driver) {
   camera->init(node, static_cast<float>(metres * Globals.Scale));
   camera->distanceFromTarget_m = camera->getRawDistaceFromTarget() / Globals.Scale;
   Globals.movingCamera = false;
+  // Near the ground, as the window frames a craft it goes to on its pad.
+  camera->viewFromSide();
   Universe::UpdatePositions();
   Universe::applyScaleAndRelativisticView();
   printError("following the craft at " + at.toIsoString() + ", " + Utils::getSpaceshipStatus(craft) +

@@ -90,14 +90,92 @@ void SpaceCamera::placeCamera() {
   const double d = distanceFromTarget;
   const double alt = static_cast<double>(angle_alt) + kHalfPi;
   const double az = angle_az;
-  node()->setPosition(Vector3(static_cast<float>(d * std::cos(az) * std::sin(alt)),
-                              static_cast<float>(d * std::cos(alt)),
-                              static_cast<float>(d * std::sin(az) * std::sin(alt))));
+  node()->setPosition(orbitFrame_ * Vector3(static_cast<float>(d * std::cos(az) * std::sin(alt)),
+                                            static_cast<float>(d * std::cos(alt)),
+                                            static_cast<float>(d * std::sin(az) * std::sin(alt))));
 }
 
 void SpaceCamera::placeAndLook() {
   placeCamera();
-  if (node()) node()->lookAt(cameraOffset);
+  if (node()) node()->lookAt(cameraOffset, orbitFrame_ * Vector3(0, 1, 0));
+}
+
+namespace {
+// The body a craft flies about, and how high above its surface the craft
+// is in shares of its radius; none for other targets.
+SpaceObject* groundOf(const SpaceObject* t, Node* target, double& height) {
+  if (!isSpaceship(t) || !target) return nullptr;
+  SpaceObject* b = t->parentSpaceObject;
+  if (!b || !b->node() || !(b->radius > 0.0f) ||
+      (b->objectType != spaceObjectType::PLANET && b->objectType != spaceObjectType::SATELLITE))
+    return nullptr;
+  const double metres = glm::length(glm::dvec3(target->localPosition()) - glm::dvec3(b->node()->localPosition()));
+  height = metres / b->radius - 1.0;
+  return b;
+}
+
+// The shortest turn that takes unit `from` to unit `to`.
+Quaternion turnBetween(const Vector3& from, const Vector3& to) {
+  const float c = glm::dot(from, to);
+  if (c < -0.9999f) {
+    Vector3 axis = glm::cross(from, Vector3(1, 0, 0));
+    if (glm::length(axis) < 1e-3f) axis = glm::cross(from, Vector3(0, 0, 1));
+    return glm::angleAxis(kPi, glm::normalize(axis));
+  }
+  return glm::rotation(from, to);
+}
+
+// Below this height (shares of the radius: the top of the lift-off) the
+// frame is the local vertical's; it turns back to the universe's by twice it.
+constexpr double kLocalFrameHeight = 0.0156786;
+}  // namespace
+
+void SpaceCamera::updateOrbitFrame() {
+  double height = 0.0;
+  SpaceObject* body = groundOf(targetComponent, target, height);
+  if (!body || height > 2.0 * kLocalFrameHeight) {
+    orbitFrame_ = Quaternion(1, 0, 0, 0);
+    frameUp_ = Vector3(0.0f);
+    return;
+  }
+  Vector3 up = target->localPosition() - body->node()->localPosition();
+  if (!(glm::length(up) > 0.0f)) return;
+  up = glm::normalize(up);
+  // Carried along from the last vertical (not rebuilt from the universe's
+  // axes), so it has no turn of its own anywhere on the globe.
+  localFrame_ = glm::length(frameUp_) > 0.0f ? glm::normalize(turnBetween(frameUp_, up) * localFrame_)
+                                              : turnBetween(Vector3(0, 1, 0), up);
+  const bool fresh = glm::length(frameUp_) == 0.0f;
+  frameUp_ = up;
+  const float w = static_cast<float>(std::clamp((2.0 * kLocalFrameHeight - height) / kLocalFrameHeight, 0.0, 1.0));
+  orbitFrame_ = glm::slerp(Quaternion(1, 0, 0, 0), localFrame_, w);
+  if (fresh && node()) {
+    // Entering the frame: the same place, in its angles.
+    const Vector3 v = glm::inverse(orbitFrame_) * node()->position();
+    const float dist = glm::length(v);
+    if (dist > 0.0f) {
+      angle_az = std::atan2(v.z, v.x);
+      angle_alt = static_cast<float>(kHalfPi) - std::acos(std::clamp(-v.y / dist, -1.0f, 1.0f));
+    }
+  }
+}
+
+void SpaceCamera::viewFromSide() {
+  updateOrbitFrame();
+  if (glm::length(frameUp_) == 0.0f) return;
+  // The camera's angles put it below the target's plane for a positive
+  // altitude: a small negative one lifts it a few degrees over the craft.
+  constexpr float kAboveCraft = -0.08f;
+  angle_alt = kAboveCraft;
+  angle_az = 0.0f;
+  double height = 0.0;
+  const SpaceObject* body = groundOf(targetComponent, target, height);
+  const SpaceObject* star = body ? body->parentStar : nullptr;
+  if (star && star->node()) {
+    const Vector3 sun = glm::inverse(orbitFrame_) * (star->node()->localPosition() - target->localPosition());
+    if (sun.x != 0.0f || sun.z != 0.0f) angle_az = std::atan2(sun.z, sun.x);
+  }
+  placeAndLook();
 }
 
 Vector3 SpaceCamera::getCameraPosition() const { return node() ? node()->position() : Vector3(0.0f); }
@@ -354,7 +432,7 @@ void SpaceCamera::updateGlide() {
   } else {
     p *= std::sqrt(1.0f - std::exp(-2.3025851f / fps));
   }
-  const Vector3 v = getCameraPosition() - p * Globals.Scale;
+  const Vector3 v = glm::inverse(orbitFrame_) * (getCameraPosition() - p * Globals.Scale);
   const float dist = glm::length(v);
   if (dist > 0) {
     distanceFromTarget = dist;
@@ -410,6 +488,7 @@ void SpaceCamera::UpdateCameraPosition() {
     }
   }
   correctCameraDistance();
+  updateOrbitFrame();
   if (Globals.cockpitMode && target) {
     updateCockpitView();
     return;

@@ -91,6 +91,17 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   void correctCameraDistance();
   void checkTouchInput();
   void UpdateCameraPosition();
+  // A craft near a surface is circled in the frame of its local vertical
+  // (its y axis straight up from the body), so that its horizon stays level
+  // and "up" on the screen is up from the ground; far from the surface the
+  // frame turns back into the universe's over a few tens of kilometres.
+  // Identity for any other target.
+  Quaternion orbitFrame() const { return orbitFrame_; }
+  void updateOrbitFrame();
+  // Frames a craft near the ground from the side: nose up, the camera a
+  // little above the craft and on the side of the star that lights it, so
+  // the ground fills the lower part of the picture.
+  void viewFromSide();
 
   Camera* camera() const;
 
@@ -106,4 +117,7 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   void updateMusic();
   // "Now" for tap and glide timing: the clock's wall-clock ticks of this frame.
   static int64_t now();
+  Quaternion orbitFrame_{1, 0, 0, 0};
+  Quaternion localFrame_{1, 0, 0, 0};  // y along the last local vertical seen
+  Vector3 frameUp_{0.0f};              // that vertical; zero: none yet
 };

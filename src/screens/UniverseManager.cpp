@@ -128,6 +128,7 @@ void goToCraft(SpaceCamera* cam, Spaceship* craft) {
   cam->setNewTarget(craft->spaceshipModelObject);
   constexpr float kViewingDistance = 400.0f;  // m: the whole stack on its pad
   if (cam->getDistaceFromTarget() > kViewingDistance) cam->zoom(std::cbrt(cam->getDistaceFromTarget() / kViewingDistance));
+  cam->viewFromSide();
 }
 }  // namespace
 

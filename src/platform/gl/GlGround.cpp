@@ -47,7 +47,7 @@ uniform vec3 uLampColor[2];
 uniform float uLampRange[2];
 uniform float uLogC;
 
-const float kExposure = 2.6;
+const float kExposure = 1.8;
 
 float airMass(float s) {
   s = max(s, 0.0);
@@ -124,7 +124,8 @@ void main() {
     float h = uEyeHeight;
     float column = tm / uScaleHeight * (h > 1.0 ? (1.0 - density) * uScaleHeight / h : 1.0);
     vec3 through = exp(-uTau * column);
-    vec3 colour = albedo * light * through + airLight(d, n, 1.0) * (vec3(1.0) - through);
+    vec3 haze = vec3(1.0) - exp(-0.6 * airLight(d, n, 1.0) * (vec3(1.0) - through));
+    vec3 colour = albedo * light * through + haze;
     fragColor = vec4(colour, 1.0);
     float w = t * dot(d, normalize(uFwd));
     gl_FragDepth = log2(1.0 + max(w, 0.0)) * uLogC;
@@ -132,7 +133,8 @@ void main() {
   }
   vec3 tau = uTau * density * airMass(dot(d, up));
   vec3 through = exp(-tau);
-  vec3 sky = airLight(d, up, density) * (vec3(1.0) - through);
+  // Softly held below white, as a camera's exposure would.
+  vec3 sky = vec3(1.0) - exp(-airLight(d, up, density) * (vec3(1.0) - through));
   // By day the air's own light hides the stars; by night they only dim by
   // the air in front of them.
   float day = clamp(max(sky.r, max(sky.g, sky.b)) * 2.0, 0.0, 1.0);
