@@ -499,7 +499,8 @@ MOON_PHYSICAL = {
 def maps(**names):
   """The surface's SpaceSurface fields: map, cloudMap and ringMap are relative
   picture names in the data folder (data/textures, written by the make_*.py
-  scripts there); surfaceStyle picks the procedural look of a body without a map."""
+  scripts there); surfaceStyle picks the procedural look of a body without a map;
+  groundColor is the ground's colour seen from just above it."""
   return {"type": "SpaceSurface", **names}
 
 
@@ -546,7 +547,9 @@ SURFACE_EXTRAS = {
                     surface_fields=maps(map="textures/venus.png")),
     "Earth": extras(atmosphere([0.35, 0.6, 1.0], 1.0), clouds([1, 1, 1, 0.85]),
                     surface_fields=maps(surfaceStyle="ocean", map="textures/earth.png",
-                                        cloudMap="textures/earthcld.png")),
+                                        cloudMap="textures/earthcld.png",
+                                        # the land round a launch site, seen from just above it
+                                        groundColor=[0.36, 0.38, 0.26])),
     "Moon": extras(surface_fields=maps(map="textures/moon.png")),
     "Mars": extras(surface_fields=maps(map="textures/mars.png")),
     "Jupiter": extras(atmosphere([0.85, 0.75, 0.6], 0.6), ring(1.72, 1.81, [0.6, 0.5, 0.4, 0.12], 0.12),
