@@ -3,6 +3,7 @@
 
 #include <malloc.h>
 
+#include <fstream>
 #include <sstream>
 
 #include "TestSupport.h"
@@ -143,10 +144,62 @@ TEST(ScriptedEventsTest, BadEntriesNameFileEntryAndField) {
        "events.json:2: syntax error while parsing object key - unexpected ','; expected "
        "string literal"},
       {R"([{"frame": 1, "type": "tap", "x": 1e999, "y": 2}])", "events.json: a number is out of range"},
+      // A field given twice is refused, not the last one taken.
+      {R"([{"frame": 1, "type": "tap", "x": 1, "y": 2}, {"frame": 1, "type": "tap", "x": 1, "x": 5, "y": 2}])",
+       "events.json: entry 1: x: given twice"},
+      {R"([{"frame": 1, "frame": 1, "type": "key", "key": "A"}])", "events.json: entry 0: frame: given twice"},
+      // Nested values are not read, only refused.
+      {R"([{"frame": 1, "type": "tap", "x": [1, [2, {"a": 3}]], "y": 2}])", "events.json: entry 0: x: expected a number"},
+      {R"(["tap"])", "events.json: entry 0: expected an object"},
+      {R"([[{"frame": 1}]])", "events.json: entry 0: expected an object"},
+      {"7", "events.json: expected a JSON list of events"},
   };
   for (const auto& c : cases) EXPECT_EQ(errorOf(c.text), c.message) << c.text;
   EXPECT_NE(errorOf(R"([{"frame": 1, "type": "swipe"}])").find("entry 0: type: unknown type \"swipe\""),
             std::string::npos);
+  // A huge unknown key or value is shown by its first 80 characters.
+  const std::string longKey(5'000'000, 'k');
+  for (const std::string& text : {R"([{"frame": 1, "type": "tap", "x": 1, "y": 2, ")" + longKey + R"(": 1}])",
+                                  R"([{"frame": 1, "type": ")" + longKey + R"("}])"}) {
+    const std::string message = errorOf(text);
+    EXPECT_LT(message.size(), 300u) << message.substr(0, 300);
+    EXPECT_NE(message.find(std::string(80, 'k') + "... (5000000 bytes)"), std::string::npos) << message.substr(0, 300);
+  }
+}
+
+// The file's size and its entries are bounded, and the message names both
+// limits; a file within them is read.
+TEST(ScriptedEventsTest, EventFilesAreBounded) {
+  ScratchDir dir;
+  const std::string limits = "an events file holds at most 64 MB and 1000000 entries";
+  const std::string entry = R"({"frame":0,"type":"key","key":"A"},)";
+  std::string many = "[";
+  for (int i = 0; i < 1'000'000; ++i) many += entry;
+  many.back() = ']';
+  EXPECT_EQ(ScriptedEvents::parseText(many, "many.json").lastFrame(), 1);  // exactly the limit
+  many.back() = ',';
+  many += R"({"frame":0,"type":"key","key":"A"}])";
+  EXPECT_EQ(errorOf(many), "events.json: more than 1000000 entries (" + limits + ")");
+  {
+    std::ofstream big(dir.path() + "/big.json", std::ios::binary);
+    big << "[" << std::string(64 << 20, ' ') << "]";
+  }
+  struct Case {
+    std::string path, message;
+  };
+  const Case cases[] = {
+      {dir.path() + "/big.json", dir.path() + "/big.json: larger than 64 MB (" + limits + ")"},
+      // A device without end is read no further than the limit.
+      {"/dev/zero", "/dev/zero: larger than 64 MB (" + limits + ")"},
+  };
+  for (const Case& c : cases) {
+    try {
+      ScriptedEvents::parseFile(c.path);
+      ADD_FAILURE() << c.path << " was read";
+    } catch (const ScriptError& e) {
+      EXPECT_EQ(std::string(e.what()), c.message);
+    }
+  }
 }
 
 TEST(ScriptedEventsTest, ReadsAFile) {

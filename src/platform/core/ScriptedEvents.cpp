@@ -17,6 +17,25 @@ using nlohmann::json;
 namespace {
 using Kind = ScriptedEvent::Kind;
 
+// A name or value of the file as it appears in a message: cut after 80
+// characters (a 50 MB key is not echoed whole).
+std::string shown(const std::string& s) {
+  constexpr size_t kShown = 80;
+  size_t end = 0;
+  for (size_t chars = 0; end < s.size() && chars < kShown; ++chars) {
+    ++end;
+    while (end < s.size() && (static_cast<unsigned char>(s[end]) & 0xC0) == 0x80) ++end;  // inside a UTF-8 character
+  }
+  std::string out(s, 0, end);
+  if (end < s.size()) out += "... (" + std::to_string(s.size()) + " bytes)";
+  return out;
+}
+
+std::string limits() {
+  return "an events file holds at most " + std::to_string(ScriptedEvents::kMaxFileBytes >> 20) + " MB and " +
+         std::to_string(ScriptedEvents::kMaxEntries) + " entries";
+}
+
 // Reads one entry, with errors naming the file, the entry and the field.
 class EntryReader {
  public:
@@ -71,7 +90,7 @@ class EntryReader {
 
   void checkAllRead() const {
     for (auto it = j_.begin(); it != j_.end(); ++it)
-      if (!seen_.count(it.key())) fail(it.key(), "unknown field");
+      if (!seen_.count(it.key())) fail(shown(it.key()), "unknown field");
   }
 
  private:
@@ -91,22 +110,64 @@ Key keyByName(EntryReader& e) {
   const std::string s = e.string("key");
   for (auto& [n, k] : names)
     if (s == n) return k;
-  e.fail("key", "unknown key \"" + s + "\" (expected A, D, W, S, Escape, Space, E, R or T)");
+  e.fail("key", "unknown key \"" + shown(s) + "\" (expected A, D, W, S, Escape, Space, E, R or T)");
 }
 }  // namespace
 
 ScriptedEvents ScriptedEvents::parseFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw ScriptError(path + ": cannot open: " + std::strerror(errno));
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return parseText(ss.str(), path);
+  // Read in pieces up to the limit: a device that never ends (/dev/zero) or a
+  // huge file stops here instead of filling the memory.
+  std::string text;
+  char buffer[1 << 16];
+  while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+    if (text.size() + static_cast<size_t>(in.gcount()) > kMaxFileBytes)
+      throw ScriptError(path + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB (" + limits() + ")");
+    text.append(buffer, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad()) throw ScriptError(path + ": cannot read: " + std::strerror(errno));
+  return parseText(text, path);
 }
 
 ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::string& name) {
-  json doc;
+  if (text.size() > kMaxFileBytes)
+    throw ScriptError(name + ": larger than " + std::to_string(kMaxFileBytes >> 20) + " MB (" + limits() + ")");
+  ScriptedEvents out;
+  // The entries are read one at a time as the parser meets them, and each is
+  // dropped from the document once it is turned into an Entry: the file
+  // costs its own size and its entries, not a whole JSON tree (some 14 bytes
+  // a byte). What lies deeper than an entry's fields is never a valid value
+  // and is dropped as it is read.
+  size_t entries = 0;
+  std::set<std::string> fields;
+  using Event = json::parse_event_t;
+  const json::parser_callback_t reader = [&](int depth, Event event, json& parsed) -> bool {
+    if (depth == 0) {
+      if (event == Event::array_start || event == Event::array_end) return true;
+      throw ScriptError(name + ": expected a JSON list of events");
+    }
+    if (depth == 1) {
+      if (event == Event::object_start) {
+        if (entries >= kMaxEntries)
+          throw ScriptError(name + ": more than " + std::to_string(kMaxEntries) + " entries (" + limits() + ")");
+        fields.clear();
+        return true;
+      }
+      if (event == Event::object_end) {
+        out.addEntry(parsed, name, entries++);
+        return false;
+      }
+      throw ScriptError(name + ": entry " + std::to_string(entries) + ": expected an object");
+    }
+    if (depth == 2 && event == Event::key && !fields.insert(parsed.get<std::string>()).second)
+      throw ScriptError(name + ": entry " + std::to_string(entries) + ": " + shown(parsed.get<std::string>()) +
+                        ": given twice");
+    return depth <= 2 || event == Event::object_end || event == Event::array_end;
+  };
   try {
-    doc = json::parse(text);
+    const json emptied = json::parse(text, reader);  // the list, its entries taken out
+    (void)emptied;
   } catch (const json::parse_error& e) {
     size_t line = 1;
     for (size_t i = 0; i < text.size() && i + 1 < e.byte; ++i)
@@ -119,7 +180,11 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
   } catch (const json::out_of_range&) {
     throw ScriptError(name + ": a number is out of range");
   }
-  if (!doc.is_array()) throw ScriptError(name + ": expected a JSON list of events");
+  std::make_heap(out.due_.begin(), out.due_.end(), std::greater<>());
+  return out;
+}
+
+void ScriptedEvents::addEntry(const json& entry, const std::string& name, size_t i) {
 
   ScriptedEvents out;
   using Entry = ScriptedEvents::Entry;
@@ -147,10 +212,8 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
     return en;
   };
 
-  for (size_t i = 0; i < doc.size(); ++i) {
-    if (!doc[i].is_object())
-      throw ScriptError(name + ": entry " + std::to_string(i) + ": expected an object");
-    EntryReader e(doc[i], name, i);
+  {
+    EntryReader e(entry, name, i);
     const int f = e.integer("frame", 0, kMaxFrame);
     const std::string type = e.string("type");
     ScriptedEvents::Entry en;
@@ -204,7 +267,7 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
       ScriptedEvent wheel = event(Kind::Wheel);
       wheel.delta = e.number("delta");
       // The wheel turns where the pointer is; without x, y the pointer stays.
-      if (doc[i].contains("x") || doc[i].contains("y")) {
+      if (entry.contains("x") || entry.contains("y")) {
         en = once(f, event(Kind::MouseMove, e.point("x", "y")));
         en.second = wheel;
         en.twice = true;
@@ -222,17 +285,15 @@ ScriptedEvents ScriptedEvents::parseText(const std::string& text, const std::str
       en = pressRelease(f, duration, down, up);
     } else {
       e.fail("type",
-             "unknown type \"" + type +
+             "unknown type \"" + shown(type) +
                  "\" (expected tap, touch_begin, touch_move, touch_end, drag, pinch, click, mouse_down, "
                  "mouse_move, mouse_up, wheel, key_down, key_up or key)");
     }
     e.checkAllRead();
-    out.lastFrame_ = std::max(out.lastFrame_, en.lastFrame());
-    out.due_.emplace_back(en.frame, static_cast<int>(i));
-    out.entries_.push_back(en);
+    lastFrame_ = std::max(lastFrame_, en.lastFrame());
+    due_.emplace_back(en.frame, static_cast<int>(i));
+    entries_.push_back(en);
   }
-  std::make_heap(out.due_.begin(), out.due_.end(), std::greater<>());
-  return out;
 }
 
 int ScriptedEvents::Entry::lastFrame() const {

@@ -11,6 +11,7 @@
 // off a screenshot); they are turned into the engine's bottom-left origin with
 // the screen height at the time the event is played.
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -37,6 +38,11 @@ struct ScriptedEvent {
 
 class ScriptedEvents {
  public:
+  // A file larger or with more entries than this is refused, naming both
+  // limits: a script is a session of input, and reading stays bounded.
+  static constexpr size_t kMaxFileBytes = size_t(64) << 20;
+  static constexpr size_t kMaxEntries = 1'000'000;
+
   static ScriptedEvents parseFile(const std::string& path);
   // `name` is used in error messages in place of a file name.
   static ScriptedEvents parseText(const std::string& text, const std::string& name);
@@ -75,6 +81,8 @@ class ScriptedEvents {
     int lastFrame() const;
   };
 
+  // Checks one entry of the file (the `i`th) and adds it.
+  void addEntry(const nlohmann::json& entry, const std::string& name, size_t i);
   // Events of entry `e` at frame `frame`, in playing order.
   static void eventsAt(const Entry& e, int frame, std::vector<ScriptedEvent>& out);
   // The first frame after `frame` at which `e` has an event (-1: none).
