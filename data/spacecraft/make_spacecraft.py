@@ -855,10 +855,16 @@ def tesla_roadster():
 
 # ---------------------------------------------------------------- satellites
 
+def marker():
+    """The sprite that keeps a craft findable when it is far too small to see."""
+    return node("Marker", [{"type": "Sprite", "color": [0.3, 1.0, 1.0, 1.0]}, {"type": "SpaceshipMarker"}])
+
+
 def sat(name, parts, mass, length, diameter, children=None):
     comp = stage(mass, 0, length, diameter)
-    n = node(name, [{"type": "SpaceObject", "objectType": "SPACESHIP"}, comp, mesh(parts)], children,
-             active=False)
+    # The marker comes last, after the model's own children.
+    n = node(name, [{"type": "SpaceObject", "objectType": "SPACESHIP"}, comp, mesh(parts)],
+             (children or []) + [marker()], active=False)
     return n
 
 
@@ -1000,8 +1006,7 @@ def lift_off_platform():
 def spaceship_root():
     # 50 m: the size the camera, the lines and the marker measure a craft by.
     return node("Spaceship", [{"type": "SpaceObject", "objectType": "SPACESHIP", "radius": 50.0}],
-                [node("Marker", [{"type": "Sprite", "color": [0.3, 1.0, 1.0, 1.0]},
-                              {"type": "SpaceshipMarker"}]),
+                [marker(),
                  node("Engine Sound", [{"type": "AudioSource", "clip": "spacecraft/engine.wav",
                                                         "loop": True}])], active=False)
 

@@ -38,6 +38,10 @@ cp "$frames/frame-000322.png" "$out/mission-arrival.png"   # frame 8050
   --out "$out/free-flight-moon-orbit.png"
 "$bin" render --date 2030-01-01T00:00:00 --frames 700 --events docs/events/free-flight-near-light.json \
   --out "$out/free-flight-0.9c.png"
+# The ISS followed from 2000 km over the Earth's day side: too small to see,
+# it is found by its marker on its orbit line.
+"$bin" render --target ISS --satellites --distance 2e6 --alt 20 --az 270 --date 2027-01-05T00:46:00Z --frames 3 \
+  --out "$out/iss-marker-2000km.png"
 # The Earth-Mars porkchop map.
 "$bin" porkchop --from Earth --to Mars --depart 2026-01-01..2029-12-31 --tof 100..450 --grid 300 \
   --out "$out/porkchop-earth-mars.png"

@@ -199,6 +199,51 @@ TEST_F(SpaceshipPanelsTest, TheFollowedCraftsPanelPassesThroughEveryPhase) {
   EXPECT_NE(info().find("\n停止发动机 "), std::string::npos) << info();
 }
 
+// Every craft that flies can be found from afar: the six satellites, a
+// mission craft and a free-flying craft of every type carry a marker, and it
+// shows with the camera following them from a thousand radii.
+TEST_F(SpaceshipPanelsTest, EverySatelliteAndEveryFlyingCraftHasAMarker) {
+  SpaceshipList* fleet = Universe::spaceshipList;
+  ASSERT_NE(fleet, nullptr);
+  Globals.config_satellites = true;
+  fleet->launchArtificialSatellites();
+  using T = SpaceshipModelType;
+  for (T type : {T::STS, T::FalconHeavy, T::NuclearFerry, T::LewisIonRocket, T::ProjectOrion, T::ProjectDaedalus,
+                 T::AntimatterRocket, T::BussardRamjet}) {
+    Universe::spaceCameraComponent->init(Universe::earth->node(), Constants::DefaultCameraDistance);
+    run();
+    fleet->launchFreeFlightSpaceship(type);
+  }
+  Universe::spaceCameraComponent->init(Universe::earth->node(), Constants::DefaultCameraDistance);
+  run();
+  Spaceship* mission = launchToMars();
+  ASSERT_NE(mission, nullptr);
+  Globals.date = midway(mission->transitDate, mission->captureDate);
+  run(2);
+
+  int satellites = 0, seen = 0;
+  for (int i = 0; i < fleet->nSpaceships; ++i) {
+    Spaceship* s = fleet->spaceship(i);
+    ASSERT_TRUE(s && s->spaceshipObject) << i;
+    const bool satellite = s->spaceshipModelType == T::ArtificialSatellite;
+    satellites += satellite;
+    Node* root = s->spaceshipObject->node();
+    const std::string name = root->name;
+    SpaceshipMarker* marker = nullptr;
+    for (int c = 0; c < root->childCount() && !marker; ++c) marker = root->child(c)->getComponent<SpaceshipMarker>();
+    ASSERT_NE(marker, nullptr) << name;
+    auto* sprite = marker->node()->getComponent<Sprite>();
+    ASSERT_NE(sprite, nullptr) << name;
+    if (!s->spaceshipFlying || !root->activeInHierarchy()) continue;  // a satellite outside its years
+    follow(s, 1000.0 * s->spaceshipObject->radius);
+    EXPECT_TRUE(sprite->enabled()) << name;
+    EXPECT_TRUE(marker->node()->activeInHierarchy()) << name;
+    ++seen;
+  }
+  EXPECT_EQ(satellites, 6);
+  EXPECT_GE(seen, 9 + 3) << "the free-flying craft, the mission and the satellites flying in 2030";
+}
+
 TEST_F(SpaceshipPanelsTest, MarkersShowFromAfarAndVisibilityCyclesThroughTheCockpit) {
   Spaceship* ship = launchToMars();
   ASSERT_NE(ship, nullptr);
