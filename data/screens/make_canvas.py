@@ -95,6 +95,32 @@ def slot(i):
 
 BL = (0, 0)
 bar_size = (SLOT_W, SLOT_H)
+
+SEARCH_W, SEARCH_ROW, SEARCH_ROWS = 460, 38, 8
+
+
+def search_panel():
+    # Top centre, under the time slider; the rows hang below the field.
+    rows = []
+    for i in range(SEARCH_ROWS):
+        rows.append(node(f"Result {i}", [rect((0, 1), (0, -i * SEARCH_ROW), (SEARCH_W, SEARCH_ROW - 2), pivot=(0, 1)),
+                                         {"type": "Image", "color": BUTTON, "cornerRadius": 4}, {"type": "Button"}], [
+            node("Label", [rect((0, 0.5), (12, 0), (220, SEARCH_ROW - 2), pivot=(0, 0.5)),
+                           text("", 18, WHITE, "MiddleLeft", overflow=True)]),
+            node("Detail", [rect((1, 0.5), (-12, 0), (220, SEARCH_ROW - 2), pivot=(1, 0.5)),
+                            text("", 14, DIM, "MiddleRight", overflow=True)]),
+        ], active=False))
+    panel = node("Panel", [rect((0.5, 1), (0, 0), (SEARCH_W, 44 + SEARCH_ROWS * SEARCH_ROW), pivot=(0.5, 1))], [
+        node("Field", [rect((0, 1), (0, 0), (SEARCH_W, 40), pivot=(0, 1)),
+                       {"type": "Image", "color": [0.02, 0.05, 0.1, 0.92], "cornerRadius": 6}], [
+            node("Query", [rect((0, 0.5), (12, 0), (SEARCH_W - 24, 40), pivot=(0, 0.5)),
+                           text("", 18, WHITE, "MiddleLeft", overflow=True)]),
+        ]),
+        label("Nothing Found", "未找到", (0, 1), (12, -46), (SEARCH_W - 24, 30), 17, DIM, active=False),
+        node("Results", [rect((0, 1), (0, -44), (SEARCH_W, SEARCH_ROWS * SEARCH_ROW), pivot=(0, 1))], rows),
+    ])
+    return holder("Search", (0.5, 1), (0, -72), (SEARCH_W, 44 + SEARCH_ROWS * SEARCH_ROW),
+                  [{"type": "BodySearchPanel"}], [panel])
 main_children = [
     node("Selected Object Name", [rect((0, 1), (16, -62), (640, 44)), text("", 30, WHITE),
                                   {"type": "SelectedObjectName"}]),
@@ -136,6 +162,10 @@ main_children = [
     holder("Screenshot", BL, slot(7), bar_size, [{"type": "ScreenshotButton"}], [
         button("Screenshot Button", "截图", (0, 0), (0, 0), bar_size, command="takeScreenshot"),
     ]),
+    holder("Search Button", BL, slot(8), (56, SLOT_H), [], [
+        button("Search Button", "搜索", (0, 0), (0, 0), (56, SLOT_H), command="OpenSearch", font=16),
+    ]),
+    search_panel(),
     holder("Main Menu", (1, 1), (-8, -62), bar_size, [{"type": "MainMenuButton"}], [
         button("Main Menu Button", "菜单", (0, 0), (0, 0), bar_size, command="EnterMainMenuScreen"),
     ]),

@@ -13,6 +13,8 @@
 #include "camera/SpaceCamera.h"
 #include "missions/Spaceship.h"
 #include "missions/SpaceshipList.h"
+#include "screens/BodySearch.h"
+#include "screens/BodySearchPanel.h"
 #include "screens/ConfigMenu.h"
 #include "screens/MainMenuCamera.h"
 #include "screens/UniverseManager.h"
@@ -112,6 +114,17 @@ const std::map<std::string, Command>& commands() {
        onSpaceships([](SpaceshipManager& m, int) { m.launchFreeFlightAntimatter(); })},
       {"launchFreeFlightRamjet", onSpaceships([](SpaceshipManager& m, int) { m.launchFreeFlightRamjet(); })},
       {"SwitchEngineAlwaysOn", onSpaceships([](SpaceshipManager& m, int) { m.SwitchEngineAlwaysOn(); })},
+      {"OpenSearch",
+       [](int) {
+         if (!BodySearchPanel::instance) return false;
+         BodySearchPanel::instance->toggle();
+         return true;
+       }},
+      {"GoHome",
+       [](int) {
+         BodySearch::goHome();
+         return true;
+       }},
       {"freeFlightClick",
        [](int) {
          if (!FreeFlightButton::instance) return false;

@@ -38,6 +38,7 @@ class InputSpy : public ComponentOf<InputSpy> {
     if (in.mouseButton())
       s << "held(" << int(in.mousePosition().x) << ',' << int(in.mousePosition().y) << ") ";
     if (in.mouseWheel() != 0) s << "wheel" << int(in.mouseWheel()) << ' ';
+    if (!in.text().empty()) s << "text(" << in.text() << ") ";
     if (in.keyDown(Key::Escape)) s << "escDown ";
     if (in.key(Key::Escape)) s << "esc ";
     if (in.keyUp(Key::Escape)) s << "escUp ";
@@ -79,6 +80,9 @@ TEST(ScriptedEventsTest, DragPinchClickWheelKeys) {
                {"frame": 0, "type": "click", "x": 5, "y": 5}])",
            4, 100);
   EXPECT_EQ(f, (std::vector<std::string>{"down held(5,95) wheel-2 ", "up escDown esc ", "esc ", "escUp "}));
+  // Typed text lasts its one frame.
+  f = play(R"([{"frame": 1, "type": "text", "text": "土星"}])", 3, 100);
+  EXPECT_EQ(f, (std::vector<std::string>{"", "text(土星) ", ""}));
 }
 
 // A gesture's steps are made as it plays: ten pinches of ten million frames
@@ -136,7 +140,8 @@ TEST(ScriptedEventsTest, BadEntriesNameFileEntryAndField) {
       {R"([{"frame": 1, "type": "drag", "device": "pen", "x": 1, "y": 2, "x2": 3, "y2": 4}])",
        "events.json: entry 0: device: expected \"touch\" or \"mouse\""},
       {R"([{"frame": 1, "type": "key", "key": "Q"}])",
-       "events.json: entry 0: key: unknown key \"Q\" (expected A, D, W, S, Escape, Space, E, R or T)"},
+       "events.json: entry 0: key: unknown key \"Q\" (expected A, D, W, S, Escape, Space, E, R, T, H, F, Slash, Backspace, Return, Up, Down or "
+       "Ctrl)"},
       {R"([{"frame": 1, "type": "pinch", "x": 1, "y": 2, "from": -1, "to": 3}])",
        "events.json: entry 0: from: expected a distance >= 0"},
       {R"([{"frame": 1, "type": "wheel"}])", "events.json: entry 0: delta: missing"},

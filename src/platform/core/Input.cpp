@@ -14,6 +14,9 @@ void Input::beginFrame() {
   }
   mouseDown_ = mouseUp_ = false;
   wheel_ = 0;
+  text_.clear();
+  if (!textHeld_) textEntry_ = false;
+  textHeld_ = false;
   std::fill(std::begin(keyDown_), std::end(keyDown_), false);
   std::fill(std::begin(keyUp_), std::end(keyUp_), false);
 }

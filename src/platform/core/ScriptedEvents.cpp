@@ -106,11 +106,15 @@ constexpr int kMaxFinger = 9;
 Key keyByName(EntryReader& e) {
   static const std::pair<const char*, Key> names[] = {
       {"A", Key::A}, {"D", Key::D}, {"W", Key::W}, {"S", Key::S}, {"Escape", Key::Escape},
-      {"Space", Key::Space}, {"E", Key::E}, {"R", Key::R}, {"T", Key::T}};
+      {"Space", Key::Space}, {"E", Key::E}, {"R", Key::R}, {"T", Key::T}, {"H", Key::H}, {"F", Key::F},
+      {"Slash", Key::Slash}, {"Backspace", Key::Backspace}, {"Return", Key::Return}, {"Up", Key::Up},
+      {"Down", Key::Down}, {"Ctrl", Key::Ctrl}};
   const std::string s = e.string("key");
   for (auto& [n, k] : names)
     if (s == n) return k;
-  e.fail("key", "unknown key \"" + shown(s) + "\" (expected A, D, W, S, Escape, Space, E, R or T)");
+  e.fail("key", "unknown key \"" + shown(s) +
+                    "\" (expected A, D, W, S, Escape, Space, E, R, T, H, F, Slash, Backspace, Return, Up, Down or "
+                    "Ctrl)");
 }
 }  // namespace
 
@@ -283,11 +287,15 @@ void ScriptedEvents::addEntry(const json& entry, const std::string& name, size_t
       down.key = up.key = keyByName(e);
       const int duration = e.integer("duration", 1, kMaxFrame, 1);
       en = pressRelease(f, duration, down, up);
+    } else if (type == "text") {
+      ScriptedEvent t = event(Kind::Text);
+      t.text = e.string("text");
+      en = once(f, t);
     } else {
       e.fail("type",
              "unknown type \"" + shown(type) +
                  "\" (expected tap, touch_begin, touch_move, touch_end, drag, pinch, click, mouse_down, "
-                 "mouse_move, mouse_up, wheel, key_down, key_up or key)");
+                 "mouse_move, mouse_up, wheel, key_down, key_up, key or text)");
     }
     e.checkAllRead();
     lastFrame_ = std::max(lastFrame_, en.lastFrame());
@@ -388,6 +396,9 @@ void ScriptedEvents::playFrame(int frame, Input& input, int screenHeight) {
           break;
         case Kind::KeyUp:
           input.keyRelease(ev.key);
+          break;
+        case Kind::Text:
+          input.typeText(ev.text);
           break;
       }
     }

@@ -28,12 +28,13 @@ class ScriptError : public std::runtime_error {
 
 // One low-level input event, as the entries expand into them while they play.
 struct ScriptedEvent {
-  enum class Kind { TouchBegin, TouchMove, TouchEnd, MouseDown, MouseMove, MouseUp, Wheel, KeyDown, KeyUp };
+  enum class Kind { TouchBegin, TouchMove, TouchEnd, MouseDown, MouseMove, MouseUp, Wheel, KeyDown, KeyUp, Text };
   Kind kind = Kind::TouchBegin;
   int finger = 0;
   Vector2 pos{0.0f};   // file coordinates (top-left origin)
   float delta = 0.0f;  // wheel notches
   Key key = Key::A;
+  std::string text;  // typed text (UTF-8)
 };
 
 class ScriptedEvents {

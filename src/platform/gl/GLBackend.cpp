@@ -605,6 +605,33 @@ bool mapKey(SDL_Keycode k, Key& out) {
     case SDLK_t:
       out = Key::T;
       return true;
+    case SDLK_h:
+      out = Key::H;
+      return true;
+    case SDLK_f:
+      out = Key::F;
+      return true;
+    case SDLK_SLASH:
+    case SDLK_KP_DIVIDE:
+      out = Key::Slash;
+      return true;
+    case SDLK_BACKSPACE:
+      out = Key::Backspace;
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      out = Key::Return;
+      return true;
+    case SDLK_UP:
+      out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      out = Key::Down;
+      return true;
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+      out = Key::Ctrl;
+      return true;
     default:
       return false;
   }
@@ -730,6 +757,9 @@ bool GLBackend::pollEvents(Engine& engine) {
           }
           break;
         }
+        case SDL_TEXTINPUT:
+          in.typeText(ev.text.text);
+          break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
