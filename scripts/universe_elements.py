@@ -552,7 +552,12 @@ SURFACE_EXTRAS = {
                                         groundColor=[0.36, 0.38, 0.26])),
     "Moon": extras(surface_fields=maps(map="textures/moon.png")),
     "Mars": extras(surface_fields=maps(map="textures/mars.png")),
-    "Jupiter": extras(atmosphere([0.85, 0.75, 0.6], 0.6), ring(1.72, 1.81, [0.6, 0.5, 0.4, 0.12], 0.12),
+    # A ring's alpha is its cover straight through, 1 - e^-tau. Jupiter's main
+    # ring (normal optical depth about 5e-6) shows only in forward-scattered
+    # light, not in a view from the Sun's side; the dark narrow rings of
+    # Uranus and Neptune, spread over their span, cover a few percent and
+    # under a percent.
+    "Jupiter": extras(atmosphere([0.85, 0.75, 0.6], 0.6), ring(1.72, 1.81, [0.6, 0.5, 0.4, 5e-06], 5e-06),
                       surface_fields=maps(map="textures/jupiter.png")),
     "Io": extras(surface_fields=maps(map="textures/io.png")),
     "Europa": extras(surface_fields=maps(surfaceStyle="icy")),
@@ -561,9 +566,9 @@ SURFACE_EXTRAS = {
     "Saturn": extras(atmosphere([0.9, 0.8, 0.6], 0.6), ring(1.24, 2.27, [1.0, 1.0, 1.0, 1.0], 0.8),
                      surface_fields=maps(map="textures/saturn.png", ringMap="textures/rings.png")),
     "Titan": extras(atmosphere([0.9, 0.6, 0.3], 1.3), clouds([0.85, 0.6, 0.3, 0.9])),
-    "Uranus": extras(atmosphere([0.6, 0.85, 0.95], 0.8), ring(1.64, 2.0, [0.6, 0.6, 0.65, 0.2], 0.2),
+    "Uranus": extras(atmosphere([0.6, 0.85, 0.95], 0.8), ring(1.64, 2.0, [0.6, 0.6, 0.65, 0.03], 0.03),
                      surface_fields=maps(map="textures/uranus.png")),
-    "Neptune": extras(atmosphere([0.4, 0.55, 1.0], 0.8), ring(1.69, 2.54, [0.55, 0.55, 0.6, 0.12], 0.12),
+    "Neptune": extras(atmosphere([0.4, 0.55, 1.0], 0.8), ring(1.69, 2.54, [0.55, 0.55, 0.6, 0.008], 0.008),
                       surface_fields=maps(map="textures/neptune.png")),
     "Haumea": extras(ring(2.13, 2.23, [0.7, 0.7, 0.7, 0.35], 0.35)),
 }

@@ -17,11 +17,12 @@ them, from published positions and sizes:
   saturn.png   Saturn: pale gold bands, the north polar hexagon
   uranus.png   Uranus: pale cyan, faint bands, the bright polar hood
   neptune.png  Neptune: blue, darker southern band, bright cirrus streaks
-  rings.png    Saturn's rings as a radial strip (RGBA; alpha is opacity)
-               from the inner edge of the C ring (1.24 Saturn radii) to the
-               outer edge of the A ring (2.27), with the published edges and
-               gaps (Colombo, Maxwell, Huygens, Encke, Keeler) and optical
-               depths
+  rings.png    Saturn's rings as a radial strip (RGBA: the particles'
+               reflectivity, and the cover 1 - e^-tau straight through) from
+               the inner edge of the C ring (1.24 Saturn radii) to the outer
+               edge of the A ring (2.27), with the published edges and gaps
+               (Colombo, Maxwell, Huygens, Encke, Keeler), optical depths and
+               reflectivities (SOURCES.md)
 
 All equirectangular (longitude -180 at the left, 0 in the middle, north up)
 with deterministic noise; the sizes and places are facts from the IAU
@@ -407,49 +408,70 @@ def neptune(width=512, height=256):
 # ------------------------------------------------------------------ Saturn's rings
 SATURN_RADIUS_KM = 60268.0
 RING_INNER, RING_OUTER = 1.24, 2.27  # the strip's span, Saturn radii (the ring mesh's)
-# (from km, to km, optical depth, brightness): the ring regions outwards.
+# (from km, to km, normal optical depth, I/F): the ring regions outwards. I/F
+# is the reflectivity of the lit face at small phase angles with the Sun and
+# the eye about 26 degrees above the rings (sources: SOURCES.md).
 RING_REGIONS = [
-    (66900, 74658, 0.0, 0.0),      # D ring: too faint to show
-    (74658, 84000, 0.08, 0.45),    # C ring
-    (84000, 90600, 0.25, 0.55),    # C ring plateaus
-    (90600, 91975, 0.12, 0.5),
-    (91975, 99000, 1.2, 0.85),     # B ring, inner part
-    (99000, 104500, 2.2, 0.95),
-    (104500, 110000, 4.0, 1.0),    # the opaque core of the B ring
-    (110000, 117507, 2.0, 0.92),
-    (117507, 122053, 0.12, 0.35),  # Cassini division
-    (122053, 126000, 0.55, 0.80),  # A ring
-    (126000, 133400, 0.7, 0.85),
-    (133400, 136775, 0.45, 0.78),
+    (66900, 74658, 0.0, 0.0),       # D ring: too faint to show
+    (74658, 84000, 0.08, 0.08),     # C ring
+    (84000, 90600, 0.25, 0.13),     # C ring plateaus
+    (90600, 91975, 0.12, 0.10),
+    (91975, 99000, 1.2, 0.45),      # B ring, inner part
+    (99000, 104500, 2.2, 0.55),
+    (104500, 110000, 4.0, 0.57),    # the opaque core of the B ring
+    (110000, 117507, 2.0, 0.55),
+    (117507, 122053, 0.12, 0.10),   # Cassini division
+    (122053, 126000, 0.55, 0.45),   # A ring
+    (126000, 133400, 0.7, 0.42),
+    (133400, 136775, 0.45, 0.35),
 ]
 # Gaps: centre km, width km.
 RING_GAPS = [(77870, 150), (87491, 270), (88700, 30), (90200, 20), (117680, 350), (119940, 240),
              (133589, 325), (136505, 42)]
+# The elevation of the Sun and the eye above the rings at which the I/F above
+# were measured (sin 26 degrees).
+RING_MU_MEASURED = 0.44
+# Saturn's own I/F at the centre of its disc at small phase angles (its
+# geometric albedo, 0.499 in V): the globe's map is drawn at this I/F, so the
+# strip is scaled by the map's mean over the bands (0.80) over it.
+SATURN_DISC_IF = 0.50
+SATURN_MAP_MEAN = 0.80
 
 
 def rings(width=1024, samples=8):
+  """The strip's alpha is the cover straight through the ring (1 - e^-tau);
+  its colour the particles' reflectivity w: the I/F of an opaque stretch of
+  ring with the light and the eye at one elevation. A layer of optical depth
+  tau seen that way shows w (1 - e^(-2 tau / mu)), which gives w from the
+  measured I/F; the renderer finds the I/F at every other elevation."""
   n = width * samples
   r = RING_INNER + (np.arange(n) + 0.5) / n * (RING_OUTER - RING_INNER)
   km = r * SATURN_RADIUS_KM
   tau = np.zeros(n)
-  bright = np.zeros(n)
-  for lo, hi, t, b in RING_REGIONS:
+  reflect = np.zeros(n)
+  for lo, hi, t, i_f in RING_REGIONS:
     inside = (km >= lo) & (km < hi)
-    tau[inside], bright[inside] = t, b
+    tau[inside] = t
+    reflect[inside] = i_f / (1.0 - np.exp(-2.0 * t / RING_MU_MEASURED)) if t > 0 else 0.0
   # Ringlets: fine radial structure of deterministic noise.
   rng = np.random.default_rng(120)
   ripple = np.convolve(rng.standard_normal(n + 64), np.ones(48) / 48.0, mode="same")[32:n + 32]
   ripple = ripple / max(np.abs(ripple).max(), 1e-9)
   tau *= np.clip(1.0 + 0.35 * ripple, 0.2, None)
-  bright *= 1.0 + 0.08 * ripple
+  reflect *= 1.0 + 0.05 * ripple
   for centre, w in RING_GAPS:
     tau[np.abs(km - centre) < w / 2] = 0.0
-  alpha = 1.0 - np.exp(-tau * 1.6)
-  c_ring = np.array([0.80, 0.74, 0.66])
-  b_ring = np.array([1.00, 0.93, 0.80])
-  a_ring = np.array([0.92, 0.87, 0.78])
+  alpha = 1.0 - np.exp(-tau)
+  # Colours of the particles, of unit brightness: the C ring and the Cassini
+  # division greyer, the B ring the warmest.
+  c_ring = np.array([0.92, 0.88, 0.82])
+  b_ring = np.array([1.08, 1.00, 0.86])
+  a_ring = np.array([1.03, 0.99, 0.92])
   tint = np.where((km < 91975)[:, None], c_ring, np.where((km < 120000)[:, None], b_ring, a_ring))
-  rgba = np.concatenate([tint * bright[:, None], alpha[:, None]], axis=1)
+  tint = tint / (tint @ np.array([0.2126, 0.7152, 0.0722]))[:, None]
+  scale = SATURN_MAP_MEAN / SATURN_DISC_IF
+  rgb = np.clip(tint * (reflect * scale)[:, None], 0.0, 1.0)
+  rgba = np.concatenate([rgb, alpha[:, None]], axis=1)
   rgba = rgba.reshape(width, samples, 4).mean(axis=1)
   return np.repeat(rgba[None], 4, axis=0)
 

@@ -61,7 +61,8 @@ Args makeArgs(const std::string& command) {
       .option("distance", "M", "camera distance from the target, metres")
       .option("alt", "DEG", "camera elevation above the target's orbital plane, degrees (with --craft: above the "
                             "craft's side view)")
-      .option("az", "DEG", "camera azimuth around the target, degrees (without --alt and --az: from the day side, 30 degrees off the star)")
+      .option("az", "DEG", "camera azimuth around the target, degrees (without it: from the day side, 30 degrees off "
+                           "the star, at --alt if given)")
       .option("date", "ISO", render ? "simulated date, e.g. 2030-01-01T00:00:00 (the view of --target, or the "
                                         "program's screens: their clock starts there)"
                                       : "simulated date, e.g. 2030-01-01T00:00:00 (with --target)");

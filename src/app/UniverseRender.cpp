@@ -28,7 +28,9 @@ int buildUniverseView(const RenderOptions& o) {
   if (o.altSet) view.altitude = static_cast<float>(-o.alt * kDegToRad);
   if (o.azSet) view.azimuth = static_cast<float>(o.az * kDegToRad);
   // Without a chosen direction a portrait is taken from the day side.
-  view.daySide = !o.altSet && !o.azSet;
+  // An elevation alone keeps the lit side: the azimuth is the day side's.
+  view.daySide = !o.azSet;
+  view.dayAzimuthOnly = o.altSet;
   if (o.dateSet) {
     const DateTime::ParseResult parsed = DateTime::parseIso(o.date);
     if (!parsed) throw UsageError("--date: " + parsed.error);

@@ -183,7 +183,9 @@ Vector3 SpaceCamera::getCameraPosition() const { return node() ? node()->positio
 void SpaceCamera::setOrientation(float alt, float az) {
   angle_alt = alt;
   angle_az = az;
-  placeCamera();
+  // Turned to the target at once: a view set up before its first frame would
+  // otherwise show that frame still looking the way the camera looked before.
+  placeAndLook();
 }
 
 void SpaceCamera::rotateCamera(float alt, float az) {

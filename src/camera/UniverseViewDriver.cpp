@@ -55,6 +55,15 @@ bool UniverseViewDriver::daySideOrientation(const SpaceObject* body, float& alti
   return true;
 }
 
+float UniverseViewDriver::dayAzimuth(const SpaceObject* body, float fallback) {
+  const SpaceObject* star = body ? Universe::getObject(body->solarSystemIndex(), body->starIndex(), -1, -1) : nullptr;
+  if (!star || star == body || !star->node() || !body->node()) return fallback;
+  const glm::dvec3 s = glm::dvec3(star->node()->position()) - glm::dvec3(body->node()->position());
+  if (std::hypot(s.x, s.z) <= 0.0) return fallback;
+  // The star's own azimuth, turned to the side as daySideOrientation turns.
+  return static_cast<float>(std::atan2(s.z, s.x) + kDaySideAngleDeg * 0.017453292519943295);
+}
+
 void UniverseViewDriver::startUniverse() {
   initialized = true;
   Node* universe = findUniverseNode(node()->root());
@@ -76,6 +85,10 @@ void UniverseViewDriver::startUniverse() {
   // side and place everything once more for the new viewpoint.
   float alt = 0, az = 0;
   if (startOnDaySide && daySideOrientation(body, alt, az)) {
+    if (startAzimuthOnDaySide) {
+      alt = startAltitude;
+      az = dayAzimuth(body, az);
+    }
     camera->setOrientation(alt, az);
     settleStartView();
   }

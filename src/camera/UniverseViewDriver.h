@@ -31,6 +31,10 @@ class UniverseViewDriver : public ComponentOf<UniverseViewDriver> {
   // kDaySideAngle from the direction of its star (turned up and to the side),
   // so that the terminator runs near its edge rather than through its middle.
   bool startOnDaySide = false;
+  // With startOnDaySide: the chosen altitude stays, and the camera turns
+  // kDaySideAngleDeg from the star's azimuth at it (an elevation alone asks
+  // for no particular side, so the lit one).
+  bool startAzimuthOnDaySide = false;
   static constexpr double kDaySideAngleDeg = 30.0;
   // Simulated date to start from instead of the wall clock.
   bool useStartDate = false;
@@ -56,6 +60,9 @@ class UniverseViewDriver : public ComponentOf<UniverseViewDriver> {
   // kDaySideAngleDeg off the direction of its star; false for a star, or a
   // body whose star is not loaded.
   static bool daySideOrientation(const SpaceObject* body, float& altitude, float& azimuth);
+  // The azimuth kDaySideAngleDeg beside the star's, for a camera at any
+  // altitude; `fallback` when the star is not known.
+  static float dayAzimuth(const SpaceObject* body, float fallback);
 
   // The universe node below `root`: the parent of the node holding the fleet list.
   static Node* findUniverseNode(Node* root);

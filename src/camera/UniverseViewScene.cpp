@@ -35,6 +35,7 @@ std::unique_ptr<Node> assembleUniverseView(std::unique_ptr<Node> relativisticSpa
   driver->startAltitude = options.altitude;
   driver->startAzimuth = options.azimuth;
   driver->startOnDaySide = options.daySide;
+  driver->startAzimuthOnDaySide = options.dayAzimuthOnly;
   if (options.date) {
     driver->useStartDate = true;
     driver->startDate = *options.date;

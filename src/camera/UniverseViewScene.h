@@ -29,6 +29,8 @@ struct UniverseViewOptions {
   // Instead of the two angles: the camera on the lit side, 30 degrees from
   // the direction of the body's star, so that a portrait shows its day face.
   bool daySide = false;
+  // With daySide: keep `altitude` and take only the azimuth from the lit side.
+  bool dayAzimuthOnly = false;
   std::optional<DateTime> date;                  // simulated start date; none: now
 };
 

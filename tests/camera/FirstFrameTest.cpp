@@ -88,20 +88,22 @@ class Frames : public ::testing::Test {
 struct View {
   const char* target;
   const char* distance;
+  const char* more = "";
 };
 
 // Saturn's ring strip and ring-shadow box, a mapped giant, the Earth with
 // its clouds and atmosphere, a procedural moon (its surface baked on the
-// first frame), each near and far.
+// first frame), each near and far; a camera turned to the lit side at a
+// chosen elevation.
 const View kViews[] = {{"Saturn", "2.6e8"}, {"Saturn", "4e8"},   {"Saturn", "1.5e9"}, {"Jupiter", "2.2e8"},
                        {"Jupiter", "1e9"},  {"Earth", "2e7"},    {"Earth", "2e8"},    {"Europa", "6e6"},
-                       {"Europa", "4e7"}};
+                       {"Europa", "4e7"},   {"Saturn", "6e8", " --alt 20"}};
 
 TEST_F(Frames, TheFirstFrameOfABodyMatchesTheTenth) {
   for (const View& v : kViews) {
-    SCOPED_TRACE(std::string(v.target) + " at " + v.distance + " m");
+    SCOPED_TRACE(std::string(v.target) + " at " + v.distance + " m" + v.more);
     fs::remove_all(dir_);
-    if (!render(std::string("--target ") + v.target + " --distance " + v.distance +
+    if (!render(std::string("--target ") + v.target + " --distance " + v.distance + v.more +
                     " --date 2017-06-01T00:00:00Z",
                 10)) {
       if (!skipped_.empty()) GTEST_SKIP() << skipped_;
@@ -114,6 +116,23 @@ TEST_F(Frames, TheFirstFrameOfABodyMatchesTheTenth) {
     // hundred pixels of 230 400. An unready box or bake is thousands.
     EXPECT_LT(differingShare(first, tenth), 0.002);
   }
+}
+
+TEST_F(Frames, AnElevationAloneIsSeenFromTheDaySide) {
+  // Without --az the camera keeps to the lit side at the elevation asked for:
+  // the middle of Saturn's disc (about 30 pixels in radius) is lit.
+  if (!render("--target Saturn --distance 6e8 --alt 20 --date 2017-06-01T00:00:00Z", 1)) {
+    if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+    FAIL();
+  }
+  const Picture p = frame(1);
+  ASSERT_FALSE(p.empty());
+  double sum = 0;
+  int n = 0;
+  for (int y = p.height / 2 - 8; y < p.height / 2 + 8; ++y)
+    for (int x = p.width / 2 - 8; x < p.width / 2 + 8; ++x, ++n)
+      for (int k = 0; k < 3; ++k) sum += p.rgb[(static_cast<size_t>(y) * static_cast<size_t>(p.width) + static_cast<size_t>(x)) * 3 + static_cast<size_t>(k)];
+  EXPECT_GT(sum / (3.0 * n), 25.0) << "the night side";
 }
 
 TEST_F(Frames, TheMenusFirstDrawnFrameMatchesTheNext) {

@@ -892,10 +892,27 @@ TEST_F(GlPixels, PlanetShadowFallsOnItsRingWhereverTheLightStands) {
     const Vector3 local(std::cos(az) * std::cos(el), std::sin(el), std::sin(az) * std::cos(el));
     const Vector3 d = glm::normalize(Vector3(ringNode->localToWorldMatrix() * Vector4(local, 0)));
     sun->setPosition(d * 1e6f);
+    // Seen from the light's side: the unlit face of an opaque ring is dark.
+    const Vector3 n = glm::normalize(ringNode->up());
+    const Vector3 eye(0, 0, -10);
+    const bool sameSide = (glm::dot(eye, n) > 0) == (glm::dot(d, n) > 0);
+    cam->node()->setPosition(sameSide ? eye : eye - 2.0f * glm::dot(eye, n) * n);
+    cam->node()->lookAt(Vector3(0.0f));
     frames(1);
     SCOPED_TRACE(testing::Message() << "light at azimuth " << l[0] << ", elevation " << l[1]);
     int dark = 0, lit = 0, brightest = 0;
-    std::vector<std::pair<bool, int>> seen;  // in the shadow, red
+    // In the shadow, red, and the red of the opaque lit face there: it
+    // follows the light's and the eye's elevations over the ring,
+    // 2 mu0 / (mu + mu0) of the light (the eye's changes across a ring seen
+    // from this near).
+    struct Seen {
+      bool shadow;
+      int red;
+      double expected;
+    };
+    std::vector<Seen> seen;
+    const Vector3 axis = glm::normalize(ringNode->up());
+    const double mu0 = std::fabs(glm::dot(axis, d));
     for (int i = 0; i < 96; ++i) {
       const float a = glm::two_pi<float>() * (static_cast<float>(i) + 0.5f) / 96.0f;
       for (float r : {1.35f, 1.8f, 2.3f, 2.8f}) {
@@ -907,17 +924,18 @@ TEST_F(GlPixels, PlanetShadowFallsOnItsRingWhereverTheLightStands) {
         if (s.x < 2 || s.y < 2 || s.x > gl->width() - 3 || s.y > gl->height() - 3) continue;
         const bool shadow = b < 0 && miss < 1;
         const int red = at(s).r;
-        seen.emplace_back(shadow, red);
+        const double mu = std::fabs(glm::dot(axis, glm::normalize(cam->node()->position() - p)));
+        seen.push_back({shadow, red, std::min(255.0, 255.0 * 2.0 * mu0 / (mu + mu0))});
         if (!shadow) brightest = std::max(brightest, red);
       }
     }
     ASSERT_GT(brightest, 40);
-    for (const auto& [shadow, red] : seen) {
-      if (shadow) {
-        EXPECT_LT(red, brightest * 0.15) << "lit inside the planet's shadow";
+    for (const Seen& v : seen) {
+      if (v.shadow) {
+        EXPECT_LT(v.red, v.expected * 0.15) << "lit inside the planet's shadow";
         ++dark;
       } else {
-        EXPECT_GT(red, brightest * 0.8) << "dark outside the planet's shadow";
+        EXPECT_GT(v.red, v.expected * 0.8) << "dark outside the planet's shadow";
         ++lit;
       }
     }

@@ -651,9 +651,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           glUniform1f(rp.loc("uRoundness"), ringRoundness(rg->segments));
         };
         const std::vector<bool> shaded = bandInPlanetShadow(*rg, inner, only, pos, planetRadius);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        // One sheet for both faces (they cover the same pixels): the shader
-        // blends the pair's cover in one pass.
+        // One sheet for both faces (they cover the same pixels); the shader
+        // gives what the ring scatters premultiplied, over what shows through.
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         const GpuMesh& band = ringBandMesh(inner, rg->segments);
         glBindVertexArray(band.vao);
         GlProgram* current = nullptr;

@@ -30,8 +30,8 @@
 // it falls on, 0..1. The point is moved onto the exact sphere along the eye
 // ray (a tessellated globe or a shell around it only carries the fragments),
 // so the bands curve with the globe at any distance. How dark a band is
-// follows the ring's own density where the light crosses it (its map is
-// brighter where it is denser, so gaps such as the Cassini division stay
+// follows the ring's own cover where the light crosses it (its map's alpha,
+// slanted by the light's elevation, so gaps such as the Cassini division stay
 // light); and the shadow only takes away the direct light, so towards the
 // terminator it fades into the night side instead of ending in a hard edge.
 // Needs LIGHTS_FRAG (the ambient term) before it.
@@ -50,11 +50,13 @@
   "uniform bool uRingHasTex;\n"                                                                   \
   "uniform vec3 uShadowCenter;\n"     /* the sphere the shadow falls on */                        \
   "uniform float uShadowRadius;\n"                                                                \
-  "float ringDensity(float r) {\n"                                                                \
+  /* The strip's alpha is the cover straight through; the light crosses */                      \
+  /* the ring at elevation mu0, through 1/mu0 as much of it. */                                     \
+  "float ringDensity(float r, float mu0) {\n"                                                     \
   "  if (!uRingHasTex) return 1.0;\n"                                                             \
   "  float u = clamp((r - uRingTexInner) / max(uRingTexOuter - uRingTexInner, 1e-6), 0.0, 1.0);\n" \
-  "  vec4 t = texture(uRingTex, u);\n"                                                             \
-  "  return smoothstep(0.3, 0.75, max(max(t.r, t.g), t.b)) * t.a;\n"                              \
+  "  float a = texture(uRingTex, u).a;\n"                                                          \
+  "  return 1.0 - pow(max(1.0 - a, 1e-4), 1.0 / max(mu0, 0.02));\n"                               \
   "}\n"                                                                                           \
   "float ringShadow(vec3 pv) {\n"                                                                 \
   "  if (!uRingLit) return 0.0;\n"                                                                \
@@ -80,7 +82,7 @@
   "  float direct = max(max(uRingLightColor.r, uRingLightColor.g), uRingLightColor.b) * lit;\n"   \
   "  float ambient = max(max(uAmbient.r, uAmbient.g), uAmbient.b);\n"                             \
   "  float share = direct / max(direct + ambient, 1e-6);\n"                                       \
-  "  return uRingOpacity * band * ringDensity(r) * share;\n"                                      \
+  "  return uRingOpacity * band * ringDensity(r, abs(d)) * share;\n"                                    \
   "}\n"
 
 // Map coordinates of direction `p` in a sphere's own space, as the sphere

@@ -294,26 +294,44 @@ void main() {
 #endif
 )";
 
-// Ring: radial bands (or the texture along u), lit from both sides. A flat
-// ring's light changes only with the direction to the light, which its lights
-// (stars far away) hardly change across it: lit per vertex, it costs the
-// pixels nothing.
-const char* kRingVertex = GLSL_HEADER LIGHTS_FRAG R"(
+// Ring: radial bands (or the texture along u), lit as a layer of icy
+// particles. The strip's alpha is the cover straight through the ring
+// (1 - e^-tau, tau its normal optical depth) and its colour the particles'
+// reflectivity (the I/F an opaque stretch of ring shows with light and eye at
+// the same elevation). Seen at elevation mu with the light at mu0, a layer of
+// optical depth tau scatters (single scattering, isotropic enough at the
+// phase angles seen from near the light)
+//   lit face:   I/F = 2 w mu0 / (mu + mu0) (1 - e^-tau(1/mu + 1/mu0))
+//   unlit face: I/F = 2 w mu0 / (mu0 - mu) (e^-tau/mu0 - e^-tau/mu)
+// and hides what lies behind it by 1 - e^-tau/mu: the B ring is as bright as
+// opaque ice at any elevation of the Sun, the thin C ring and Cassini
+// division dim, the unlit face only what passes through, and edge-on
+// (mu -> 0) the sheet closes to a thin opaque line. The light's direction
+// and colour hardly change across a ring (stars far away): found per vertex.
+const char* kRingVertex = GLSL_HEADER R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uMV;
 uniform mat4 uP;
 uniform mat3 uNormalMat;
-out vec3 vPos;    // view space
-out vec3 vLight;  // the light of both faces, the brighter one
-out vec2 vRing;   // in the ring's plane, 1 at its mesh's outer corners
+uniform int uLightCount;
+uniform vec3 uLightPos[4];
+uniform vec3 uLightColor[4];
+out vec3 vPos;        // view space
+out vec3 vNormal;     // the ring's axis, view space
+out vec3 vLightColor; // the lights reaching it
+out float vMu0;       // signed elevation of the strongest light over the ring
+out vec2 vRing;       // in the ring's plane, 1 at its mesh's outer corners
 out float vLogZ;
 void main() {
   vec4 v = uMV * vec4(aPos, 1.0);
   vPos = v.xyz;
-  vec3 n = normalize(uNormalMat * aNormal);
-  vLight = max(lighting(vPos, n), lighting(vPos, -n));
+  vNormal = normalize(uNormalMat * aNormal);
+  vLightColor = vec3(0.0);
+  vMu0 = 0.0;
+  for (int i = 0; i < uLightCount; ++i) vLightColor += uLightColor[i];
+  if (uLightCount > 0) vMu0 = dot(vNormal, normalize(uLightPos[0] - vPos));
   vRing = aPos.xy * 2.0;
   gl_Position = uP * v;
   vLogZ = 1.0 + max(gl_Position.w, 0.0);
@@ -322,7 +340,9 @@ void main() {
 
 const char* kRingFragment = GLSL_HEADER LOG_DEPTH_FRAG R"(
 in vec3 vPos;
-in vec3 vLight;
+in vec3 vNormal;
+in vec3 vLightColor;
+in float vMu0;
 in vec2 vRing;
 uniform vec4 uColor;
 uniform sampler1D uTex;      // HAS_TEX: the bands from inside out
@@ -330,6 +350,7 @@ uniform float uInner;        // the inner edge, of the outer
 uniform float uRoundness;    // the edges' radii met halfway into the facets
 uniform vec3 uPlanetCenter;  // view space
 uniform float uPlanetRadius;
+uniform vec3 uAmbient;
 out vec4 fragColor;
 #ifdef PLANET_SHADOW
 uniform int uLightCount;
@@ -358,15 +379,23 @@ void main() {
   vec4 band = vec4(1.0, 1.0, 1.0, 0.55 + 0.45 * sin(r * 71.0) * sin(r * 23.0 + 1.3));
 #endif
   if (r < 0.0 || r > 1.0) discard;
+  float tau = -log(max(1.0 - band.a * uColor.a, 1e-4));
+  // Elevations, kept off zero: edge-on the sheet is a line a pixel wide.
+  float eye = dot(vNormal, normalize(-vPos));
+  float mu = max(abs(eye), 0.02);
+  float mu0 = max(abs(vMu0), 0.02);
+  float through = exp(-tau / mu);     // what lies behind shows through
+  float direct = exp(-tau / mu0);     // the light that crosses the ring
+  float lit = 2.0 * mu0 / (mu + mu0) * (1.0 - through * direct);
+  float d = mu0 - mu;
+  float passed = abs(d) > 1e-3 ? 2.0 * mu0 / d * (direct - through) : 2.0 * tau / mu * through;
+  float scattered = eye * vMu0 > 0.0 ? lit : passed;
 #ifdef PLANET_SHADOW
-  vec3 light = vLight * planetShadow();
-#else
-  vec3 light = vLight;
+  scattered *= planetShadow();
 #endif
-  fragColor = vec4(uColor.rgb * band.rgb * light, uColor.a * band.a);
-  // The ring is drawn once, with the cover of both its faces (same colour,
-  // blended twice): a + a (1 - a).
-  fragColor.a *= 2.0 - fragColor.a;
+  vec3 albedo = uColor.rgb * band.rgb;
+  // Premultiplied: what the ring scatters, over what shows through it.
+  fragColor = vec4(albedo * (vLightColor * scattered + uAmbient * (1.0 - through)), 1.0 - through);
   writeDepth();
 }
 )";
