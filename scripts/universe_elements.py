@@ -447,7 +447,12 @@ MOON_ELEMENTS = [
      56.3625210, None, None),
 ]
 # Moons whose true orbit (rather than one in the parent's modelled equator) is authored.
-TRUE_ORBIT_MOONS = {"Triton"}
+# Every moon on its published orbit (its Laplace plane, which for the regular
+# moons is their planet's equator): the planets are turned to their IAU poles,
+# so their rings and moons share that equator.
+TRUE_ORBIT_MOONS = {"Phobos", "Deimos", "Io", "Europa", "Ganymede", "Callisto", "Amalthea", "Mimas", "Enceladus",
+                    "Tethys", "Dione", "Rhea", "Titan", "Hyperion", "Iapetus", "Miranda", "Ariel", "Umbriel",
+                    "Titania", "Oberon", "Triton", "Charon"}
 
 # Moon physical data: mass kg, mean radius m, albedo, temperature K, pressure atm,
 # irregular, colour, encyclopedia title, NASA page.
@@ -590,6 +595,50 @@ def exo_atmosphere(mass, teq):
 SUN_POLE = (286.13, 63.87)
 SUN_ROTATION = 25.38
 
+# IAU rotation elements, J2000 equatorial (IAU WGCCRE 2015 report, Archinal et
+# al. 2018; Mars from the 2009 report, Archinal et al. 2011, whose linear pole
+# holds the 2015 report's long-period terms to 0.01 degrees today): pole right
+# ascension and declination (degrees, and their rates per Julian century),
+# prime meridian W0 (degrees) and its rate (degrees per day), and periodic
+# terms (angle at J2000 and its rate per century, then the amplitudes of the
+# sine in RA, the cosine in Dec and the sine in W). Small librations under
+# 0.01 degrees are left out. The Earth turns by the program's own sidereal
+# angle instead (rotationModel "Earth"); locked moons face their planet, with
+# the Moon's pole from its two largest terms (E1, E2).
+ROTATION = {
+    "Sun": (286.13, 0.0, 63.87, 0.0, 84.176, 14.1844000, []),
+    "Mercury": (281.0103, -0.0328, 61.4155, -0.0049, 329.5988, 6.1385108, []),
+    "Venus": (272.76, 0.0, 67.16, 0.0, 160.20, -1.4813688, []),
+    "Mars": (317.68143, -0.1061, 52.88650, -0.0609, 176.630, 350.89198226, []),
+    "Jupiter": (268.056595, -0.006499, 64.495303, 0.002413, 284.95, 870.5360000, []),
+    "Saturn": (40.589, -0.036, 83.537, -0.004, 38.90, 810.7939024, []),
+    "Uranus": (257.311, 0.0, -15.175, 0.0, 203.81, -501.1600928, []),
+    "Neptune": (299.36, 0.0, 43.46, 0.0, 249.978, 541.1397757, [357.85, 52.316, 0.70, -0.51, -0.48]),
+    "Pluto": (132.993, 0.0, -6.163, 0.0, 302.695, 56.3625225, []),
+    "Ceres": (291.418, 0.0, 66.764, 0.0, 170.650, 952.1532, []),
+    "Moon": (269.9949, 0.0031, 66.5392, 0.0130, 38.3213, 13.17635815,
+             [125.045, -0.0529921 * 36525.0, -3.8787, 1.5419, 3.5610,
+              250.089, -0.1059842 * 36525.0, -0.1204, 0.0239, 0.1208]),
+}
+
+
+def rotation_fields(name):
+  """Scene values of a body's rotation: IAU elements, the Earth's model, or none."""
+  if name == "Earth":
+    return {"rotationModel": "Earth"}
+  if name not in ROTATION:
+    return {}
+  ra, dra, dec, ddec, w, dw, terms = ROTATION[name]
+  f = {"rotationModel": "IAU", "poleRightAscension": ra, "poleDeclination": dec, "primeMeridian": w,
+       "primeMeridianRate": dw}
+  if dra:
+    f["poleRightAscensionRate"] = dra
+  if ddec:
+    f["poleDeclinationRate"] = ddec
+  if terms:
+    f["rotationTerms"] = [round(t, 6) for t in terms]
+  return f
+
 
 def planet_orbit(name):
   """Heliocentric ecliptic elements: a m, e, i, node, argp, M, period d, epoch JD and the
@@ -708,6 +757,7 @@ def moon_node(name, parent_name, parent_frame, jd):
       "translationPeriod": round(period, 7), "rotationPeriod": round(period, 7),
       "mass": mass, "radius": radius, "albedo": albedo, "surfaceTemperature": temp,
       "atmosphericPressure": press, "infoUrl": wiki(title), "infoUrlNasa": nasa, **rates,
+      **rotation_fields(name),
   }
   if irregular:
     so["irregular"] = True
@@ -751,6 +801,7 @@ def solar_system():
         "translationPeriod": round(period, 5), "rotationPeriod": rot,
         "mass": mass, "radius": radius, "albedo": albedo, "surfaceTemperature": temp,
         "atmosphericPressure": press, "infoUrl": wiki(title), "infoUrlNasa": nasa, **rates,
+        **rotation_fields(name),
     }
     if rings:
       so["hasRings"] = True
@@ -771,7 +822,7 @@ def solar_system():
       "template": "StarBody", "name": "Sun",
       "components": [space_object("STAR", {
           "starClass": "G2V", "nChildren": len(planets), **sun_fields,
-          "rotationPeriod": SUN_ROTATION, "mass": 1.0, "radius": 1.0, "albedo": 1.0,
+          "rotationPeriod": SUN_ROTATION, **rotation_fields("Sun"), "mass": 1.0, "radius": 1.0, "albedo": 1.0,
           "surfaceTemperature": 5778, "infoUrl": wiki("Sun"), "infoUrlNasa": "https://science.nasa.gov/sun/"})],
       "children": [surface("Sun", star_color(5778), star=True), light(5778), label("Sun")] + planets,
   }

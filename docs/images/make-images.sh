@@ -42,6 +42,13 @@ cp "$frames/frame-000322.png" "$out/mission-arrival.png"   # frame 8050
 # it is found by its marker on its orbit line.
 "$bin" render --target ISS --satellites --distance 2e6 --alt 20 --az 270 --date 2027-01-05T00:46:00Z --frames 3 \
   --out "$out/iss-marker-2000km.png"
+# The Earth seen from the Sun on the March equinox of 2027 (the azimuth is the Sun's direction from
+# the Earth that day, from `cosmodrome positions`): at 12:00 UTC Africa and Europe face the Sun,
+# at 00:00 UTC the Pacific.
+"$bin" render --target Earth --distance 3.5e7 --alt 0 --az -0.726 --date 2027-03-20T12:00:00 \
+  --out "$out/earth-from-sun-1200.png"
+"$bin" render --target Earth --distance 3.5e7 --alt 0 --az -1.223 --date 2027-03-20T00:00:00 \
+  --out "$out/earth-from-sun-0000.png"
 # The Earth-Mars porkchop map.
 "$bin" porkchop --from Earth --to Mars --depart 2026-01-01..2029-12-31 --tof 100..450 --grid 300 \
   --out "$out/porkchop-earth-mars.png"

@@ -5,6 +5,8 @@
 #include <limits>
 #include <numbers>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/FieldReader.h"
 #include "platform/core/Node.h"
@@ -64,6 +66,26 @@ void SpaceObject::translateLabel() {
   if (TextLabel* t = labelText(label)) Translator::translateInPlace(translator, t->text);
 }
 
+void SpaceObject::readRotationElements(FieldReader& r) {
+  RotationElements& el = rotationElements;
+  r.readEnum("rotationModel", el.model, {"Period", "IAU", "Earth"});
+  r.read("poleRightAscension", el.poleRightAscension, -360.0, 360.0);
+  r.read("poleRightAscensionRate", el.poleRightAscensionRate);
+  r.read("poleDeclination", el.poleDeclination, -90.0, 90.0);
+  r.read("poleDeclinationRate", el.poleDeclinationRate);
+  r.read("primeMeridian", el.primeMeridian);
+  r.read("primeMeridianRate", el.primeMeridianRate);
+  if (const nlohmann::json* t = r.readJson("rotationTerms")) {
+    if (!t->is_array() || t->size() % 5 != 0)
+      r.fail("rotationTerms", "expected an array of numbers in groups of five (angle, rate, RA, Dec, W)");
+    el.terms.clear();
+    for (const nlohmann::json& v : *t) {
+      if (!v.is_number() || !std::isfinite(v.get<double>())) r.fail("rotationTerms", "expected finite numbers");
+      el.terms.push_back(v.get<double>());
+    }
+  }
+}
+
 void SpaceObject::read(FieldReader& r) {
   r.readEnum("objectType", objectType, objectTypeNames());
   r.read("irregular", irregular);
@@ -104,6 +126,7 @@ void SpaceObject::read(FieldReader& r) {
   r.readEnum("ephemeris", orbitSeries,
              {"None", "Mercury", "Venus", "Earth", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Moon"});
   r.read("infoUrlZh", infoUrlZh);
+  readRotationElements(r);
   if (r.has("nChildren") && nChildren < 0) r.fail("nChildren", "must not be negative");
 }
 
@@ -686,6 +709,37 @@ bool SpaceObject::hasAtmosphere() const {
 
 std::unique_ptr<Node> SpaceObject::getSurfaceInstance() const {
   return surfaceObject ? surfaceObject->clone() : nullptr;
+}
+
+bool SpaceObject::surfaceAxes(int64_t timeMs, BodyRotation::Axes& axes) const {
+  const RotationModel model = rotationElements.model;
+  const bool locked = rotationPeriod != 0.0 && rotationPeriod == translationPeriod && parentSpaceObject &&
+                      parentSpaceObject->node() && node();
+  if (locked) {
+    // The pole: the IAU's where the body has it, else its orbit's pole
+    // (regular moons spin about the normal of the orbit they keep facing).
+    Vector3d pole;
+    if (model == RotationModel::IAU) {
+      pole = BodyRotation::iauAxes(rotationElements, timeMs)[2];
+    } else {
+      const Vector3d n(cosAscendingNode, 0.0, sinAscendingNode);
+      const Vector3d m(-sinAscendingNode * cosInclination, sinInclination, cosAscendingNode * cosInclination);
+      pole = Utils::equatorialJ2000(-glm::cross(n, m));  // the frame is mirrored: minus the components' product
+    }
+    const Vector3d towards(parentSpaceObject->node()->localPosition() - node()->localPosition());
+    if (glm::dot(towards, towards) <= 0.0) return false;
+    axes = BodyRotation::axesFromPole(pole, Utils::equatorialJ2000(towards));
+    return true;
+  }
+  if (model == RotationModel::Earth) {
+    axes = BodyRotation::earthAxes(timeMs);
+    return true;
+  }
+  if (model == RotationModel::IAU) {
+    axes = BodyRotation::iauAxes(rotationElements, timeMs);
+    return true;
+  }
+  return false;
 }
 
 Vector3 SpaceObject::getRotationAxis() const { return surfaceObject ? surfaceObject->up() : Vector3(0, 1, 0); }

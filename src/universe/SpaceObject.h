@@ -18,6 +18,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "universe/BodyRotation.h"
 #include "universe/DateTime.h"
 #include "universe/Enums.h"
 #include "universe/Ephemeris.h"
@@ -129,6 +130,10 @@ class SpaceObject : public ComponentOf<SpaceObject> {
   // last positioning: what orbit lines and mission design read is the orbit
   // through the place where the body is drawn.
   OrbitSeries orbitSeries = OrbitSeries::None;
+  // How the surface is turned (scene values "rotationModel", "pole...",
+  // "primeMeridian...", "rotationTerms"): IAU elements, the Earth's own
+  // rotation, or by the rotation period from the tilt and node.
+  RotationElements rotationElements;
 
   SpaceObject();
 
@@ -141,6 +146,7 @@ class SpaceObject : public ComponentOf<SpaceObject> {
   // Translates the label when its text is a key of the dictionary.
   void update() override;
   void read(FieldReader& r) override;
+  void readRotationElements(FieldReader& r);
 
   // ---- set-up
   // One-time set-up by the loader, parents before children.
@@ -194,6 +200,11 @@ class SpaceObject : public ComponentOf<SpaceObject> {
   // A new parentless copy of the surface node (close-up views).
   std::unique_ptr<Node> getSurfaceInstance() const;
   Vector3 getRotationAxis() const;
+  // The body-fixed axes (equatorial J2000) of the surface at `timeMs` when
+  // they follow from the date: IAU elements, the Earth, or a tidally locked
+  // body's prime meridian towards its parent (from the bodies' present
+  // places). False for bodies that spin by their period alone.
+  bool surfaceAxes(int64_t timeMs, BodyRotation::Axes& axes) const;
   void updateSurface();
   void updateSurfaceMaterials();
   void updateSolarFlares(bool enable);

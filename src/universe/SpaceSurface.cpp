@@ -209,6 +209,19 @@ void SpaceSurface::init(SpaceObject* owner) {
     applyProceduralLook();
   }
   n->rotate(Vector3(0, 90, 0));
+  // Turned to the date from the start where the date alone says how (a
+  // locked body waits for its first positioning, which its facing needs).
+  BodyRotation::Axes axes;
+  if (!tidalLockedSurface && o->surfaceAxes(Globals.timeMs, axes)) orientTo(axes);
+}
+
+void SpaceSurface::orientTo(const BodyRotation::Axes& axes) {
+  Node* n = node();
+  SpaceObject* o = parentObject;
+  if (!n || !o || !o->node()) return;
+  // The body-fixed axes are in the universe frame; the surface hangs under
+  // the body's node.
+  n->setLocalRotation(glm::inverse(o->node()->localRotation()) * BodyRotation::surfaceRotation(axes));
 }
 
 void SpaceSurface::UpdateRotation() {
@@ -220,19 +233,13 @@ void SpaceSurface::UpdateRotation() {
   const float s = static_cast<float>(-rotation_w * static_cast<double>(dt) * 180.0 / kPi);
 
   SpaceObject* parent = o->parentSpaceObject;
-  if (tidalLockedSurface && parent && parent->node()) {
-    // Faces the parent's centre. The direction is taken between the two
-    // bodies in the universe frame, so it holds whichever body the view is
-    // centred on.
-    const Vector3 towards = parent->node()->localPosition() - o->node()->localPosition();
-    // Set as a rotation, not by a look-at point: far from the origin a point
-    // one unit away is lost in the rounding of the position.
-    if (glm::dot(towards, towards) > 0) {
-      const Vector3 worldDir =
-          o->node()->parent() ? o->node()->parent()->transformDirection(towards) : towards;
-      n->setRotation(Math::lookRotation(worldDir, parent->getRotationAxis()));
-    }
-    if (!tidalLockedClouds) timeMs = Globals.timeMs;
+  BodyRotation::Axes axes;
+  if (o->surfaceAxes(Globals.timeMs, axes)) {
+    // Set from the date itself (IAU elements, the Earth's rotation, or a
+    // locked moon facing its planet): right however long the surface went
+    // without an update, whatever date the program started at.
+    orientTo(axes);
+    if (!tidalLockedSurface || !tidalLockedClouds) timeMs = Globals.timeMs;
   } else if (!tidalLockedSurface || !parent) {
     n->rotate(Vector3(0, s, 0));
     timeMs = Globals.timeMs;

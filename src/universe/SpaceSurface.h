@@ -12,6 +12,7 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "universe/BodyRotation.h"
 
 class SpaceObject;
 class Node;
@@ -85,6 +86,8 @@ class SpaceSurface : public ComponentOf<SpaceSurface> {
   // Finds the effect components among the surface's children by the child
   // rules of the body kind.
   void findChildren();
+  // Sets the surface's orientation to body-fixed axes (equatorial J2000).
+  void orientTo(const BodyRotation::Axes& axes);
   void initStarColors();
   void initRing();
   void applyProceduralLook();

@@ -21,6 +21,7 @@
 #include "universe/Star.h"
 #include "universe/Universe.h"
 #include "universe/UniverseScene.h"
+#include "universe/Utils.h"
 
 namespace {
 
@@ -246,9 +247,10 @@ TEST_F(UniverseData, MoonOrbitsAboutFiveDegreesFromTheEcliptic) {
   EXPECT_NEAR(maxLat, 5.145, 0.05);
 }
 
-// Moons circle in their planet's equator (the plane its rings are drawn in),
-// tilted only by their own small inclination; the Moon and Triton follow their
-// true orbits instead.
+// Moons circle in their planet's equator (the plane its rings are drawn in,
+// the planet turned to its IAU pole), tilted only by their own small
+// inclination to their Laplace plane; the Moon, Triton and Iapetus, whose
+// planes lie far from the equator, are left out.
 TEST_F(UniverseData, RegularMoonsOrbitInTheirPlanetsEquator) {
   auto up = [](double tilt, double node) {
     return Vector3d(std::sin(tilt) * std::sin(node), std::cos(tilt), -std::sin(tilt) * std::cos(node));
@@ -261,7 +263,12 @@ TEST_F(UniverseData, RegularMoonsOrbitInTheirPlanetsEquator) {
     ++moons;
     const SpaceObject* planet = o->parentSpaceObject;
     const Vector3d orbitPole = up(o->inclination, o->longAscendingNode);
-    const Vector3d equatorPole = up(planet->axialTilt, planet->longAscendingNode);
+    BodyRotation::Axes axes;
+    ASSERT_TRUE(planet->surfaceAxes(Globals.timeMs, axes)) << planet->node()->name;
+    // The spin axis: Uranus turns backwards about its IAU (north) pole, and
+    // its moons go round with its spin.
+    const double spin = planet->rotationElements.primeMeridianRate < 0.0 ? -1.0 : 1.0;
+    const Vector3d equatorPole = spin * Utils::universeFromEquatorialJ2000(axes[2]);
     const double angle = std::acos(std::clamp(glm::dot(orbitPole, equatorPole), -1.0, 1.0)) * 180.0 / kPi;
     EXPECT_LT(angle, 5.0) << name;
   });

@@ -7,12 +7,15 @@
 #include <erfa.h>
 
 #include <cmath>
+#include <numbers>
 #include <cstdio>
 #include <string>
 
+#include "universe/BodyRotation.h"
 #include "universe/DateTime.h"
 #include "universe/Ephemeris.h"
 #include "universe/Globals.h"
+#include "universe/SpaceSurface.h"
 #include "universe/SpaceObject.h"
 #include "universe/Universe.h"
 #include "universe/UniverseScene.h"
@@ -158,6 +161,44 @@ TEST_F(Ephemerides, StoredElementsAreTheOsculatingOrbitOfTheDrawnPlace) {
     const Vector3d dir = std::cos(u) * n + std::sin(u) * m;
     const double off = std::acos(std::clamp(glm::dot(dir, glm::normalize(then)), -1.0, 1.0));
     EXPECT_LT(off, 0.02) << name;  // radians: the present plane against that date's
+  }
+}
+
+// The point under the Sun, against values worked out by hand from the
+// Sun's declination and the equation of time (the Astronomical Almanac's
+// low-precision solar formulas, 0.01 degrees): at 12:00 UTC the Sun stands
+// over longitude -15 x (equation of time in hours). The Earth's drawn
+// surface puts that place of its map towards the Sun.
+TEST_F(Ephemerides, SubsolarPointFromTheDeclinationAndTheEquationOfTime) {
+  struct Case {
+    DateTime date;
+    double lat, lon;  // degrees
+  };
+  const Case cases[] = {
+      {DateTime(2027, 3, 20, 12), -0.139, 1.884},    // equation of time -7.5 min, the equinox at 20:25
+      {DateTime(2027, 6, 21, 0), 23.434, -179.583},  // the June solstice, over the Pacific
+      {DateTime(2027, 11, 3, 6), -14.995, 85.888},   // equation of time +16.4 min, near its largest
+      {DateTime(2027, 1, 4, 21), -22.671, -133.747}, // the Sun over the Pacific, Africa in the night
+  };
+  SpaceObject* earth = Universe::earth;
+  ASSERT_NE(earth, nullptr);
+  ASSERT_EQ(earth->rotationElements.model, RotationModel::Earth);
+  for (const Case& c : cases) {
+    const int64_t t = ms(c.date);
+    const Vector3d sun = -earth->calculatePositionDouble(t);  // the Sun seen from the Earth
+    double lat, lon;
+    BodyRotation::subsolarPoint(t, sun, lat, lon);
+    EXPECT_NEAR(lat, c.lat, 0.03) << c.date.toIsoString();
+    EXPECT_NEAR(std::remainder(lon - c.lon, 360.0), 0.0, 0.05) << c.date.toIsoString();
+    // The surface as drawn: that map point (the mesh's longitude 0 along -x,
+    // 90 east along -z, north along +y) faces the Sun.
+    Globals.timeMs = t;
+    earth->updatePosition();
+    earth->surfaceComponent->UpdateRotation();
+    const double la = lat * std::numbers::pi / 180, lo = lon * std::numbers::pi / 180;
+    const Vector3 mapPoint(-std::cos(la) * std::cos(lo), std::sin(la), -std::cos(la) * std::sin(lo));
+    const Vector3 drawn = earth->node()->localRotation() * earth->surfaceObject->localRotation() * mapPoint;
+    EXPECT_GT(glm::dot(Vector3d(drawn), glm::normalize(sun)), 0.99999) << c.date.toIsoString();
   }
 }
 

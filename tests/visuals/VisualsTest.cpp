@@ -79,9 +79,16 @@ TEST_F(Visuals, TidallyLockedMoonKeepsItsFaceToThePlanetAtAnyTimeScale) {
       Globals.timeMs += stepMs;
       place({e, moon});
       moon->surfaceComponent->UpdateRotation();
+      // The Earth stands over the map's longitude 0 (the near side's
+      // centre; the mesh's -x), north or south of it by the few degrees
+      // between the Moon's equator and its orbit; the pole stays the Moon's own.
       const Vector3 toEarth = glm::normalize(e->node()->position() - moon->node()->position());
-      EXPECT_GT(glm::dot(moon->surfaceObject->forward(), toEarth), 0.9999f)
+      EXPECT_GT(glm::dot(-moon->surfaceObject->right(), toEarth), 0.99f)
           << "step " << stepMs << " ms, frame " << frame;
+      EXPECT_NEAR(glm::dot(moon->surfaceObject->forward(), toEarth), 0.0f, 1e-4f) << "frame " << frame;
+      const Vector3d pole = Utils::universeFromEquatorialJ2000(
+          BodyRotation::iauAxes(moon->rotationElements, Globals.timeMs)[2]);
+      EXPECT_GT(glm::dot(Vector3d(moon->surfaceObject->up()), pole), 0.9999) << "frame " << frame;
     }
   }
 }
