@@ -2,6 +2,7 @@
 // chosen moment of its flight.
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <string>
 #include <cstdio>
 
@@ -16,6 +17,7 @@
 #include "platform/core/Node.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
+#include "universe/SurfaceGround.h"
 #include "universe/Universe.h"
 #include "universe/Utils.h"
 
@@ -53,7 +55,16 @@ int followLaunch(const RenderOptions& o, UniverseViewDriver& driver) {
   camera->viewFromSide();
   Universe::UpdatePositions();
   Universe::applyScaleAndRelativisticView();
-  printError("following the craft at " + at.toIsoString() + ", " + Utils::getSpaceshipStatus(craft) +
+  std::string sun;
+  if (const SpaceObject* body = SurfaceGround::body()) {
+    // Day or night where the craft is, for choosing a moment to show.
+    const double e = std::asin(std::clamp(SurfaceGround::sunElevation(*body, node->localPosition()), -1.0, 1.0));
+    char text[64];
+    std::snprintf(text, sizeof text, ", the Sun %.0f degrees %s the horizon", std::fabs(e) * 57.29577951308232,
+                  e >= 0 ? "above" : "below");
+    sun = text;
+  }
+  printError("following the craft at " + at.toIsoString() + ", " + Utils::getSpaceshipStatus(craft) + sun +
              "; the plan's dates:\n" + flightDatesText(flightDates(*craft)));
   return 0;
 }

@@ -223,6 +223,7 @@ void Spaceship::launchSpaceship(Node* spaceshipNode, Node* boosterRocket, const 
   spaceshipAnimation = SpaceshipModel::forRoot(spaceshipNode);
   spaceshipAnimation->init(this, spaceshipNode, boosterRocket, launcherModule, spaceshipModule, lander);
   spaceshipModelOffset = spaceshipAnimation->liftOffPositionOffset();
+  spaceshipRestingHeight = spaceshipAnimation->restingHeight();
   giveRadius();
   destinationAtmosphere = D->atmosphericPressure < 0.0f || D->atmosphericPressure > 0.01f;
 
@@ -664,6 +665,14 @@ void Spaceship::updateSpaceshipPosition() {
     }
   }
 
+  // Landed: the landing's end is on the ground, where the model's origin
+  // would sit in it; it stands that much higher.
+  if (restsOnSurface() && currentTrajectory == &land && spaceshipObject->node()) {
+    Node* n = spaceshipObject->node();
+    const float r = glm::length(land.currentPosition);
+    if (r > 0.0f) n->setLocalPosition(n->localPosition() + land.currentPosition * (spaceshipRestingHeight / r));
+  }
+
   // Before lift-off the craft stands on its pad, the start of the lift-off.
   if (now < lift.startDate.ticks && !satellite && lift.hasLine()) {
     lift.update(now);
@@ -740,8 +749,17 @@ void Spaceship::updateSpaceshipPosition() {
     spaceshipModelObject->setLocalScale(Vector3(1.0f, 1.0f, static_cast<float>(lengthFactor)));
   }
 
+  if (now < land.endDate.ticks) touchdownAnnounced = false;
   if (followed) {
-    if (now > land.endDate.ticks && destinationObject) {
+    if (now > land.endDate.ticks && restsOnSurface()) {
+      // The camera stays with the craft on the ground, for the user to look
+      // at it there; the touchdown is told once.
+      if (!touchdownAnnounced) {
+        Globals.newMessageText = "Spaceship has landed";
+        Globals.newMessage = true;
+        touchdownAnnounced = true;
+      }
+    } else if (now > land.endDate.ticks && destinationObject) {
       UniverseCamera::setNewTarget(destinationObject->node());
       if (!satellite) {
         Globals.newMessageText = "Spaceship has landed";
@@ -751,6 +769,14 @@ void Spaceship::updateSpaceshipPosition() {
       UniverseCamera::setNewTarget(originObject->node());
     }
   }
+}
+
+bool Spaceship::restsOnSurface() const {
+  if (freeFlightMode || !spaceshipLaunched || mission != MissionType::Landing || !travelsToAnotherBody() ||
+      spaceshipModelType == SpaceshipModelType::ArtificialSatellite || !landingTrajectory)
+    return false;
+  const int64_t end = landingTrajectory->endDate.ticks;
+  return end < DateTime::MaxTicks && Globals.date.ticks >= end;
 }
 
 void Spaceship::calculateStarshipTime() {
@@ -795,7 +821,9 @@ std::string Utils::getSpaceshipStatus(const Spaceship* spaceship) {
   const SpaceObject* O = s.originObject;
   const SpaceObject* D = s.destinationObject;
   switch (s.flightPhase) {
-    case FlightPhase::NotFlying: return "Not Flying";
+    case FlightPhase::NotFlying:
+      if (s.restsOnSurface()) return "Landed on " + nameOfSegment(s.landingTrajectory);
+      return "Not Flying";
     case FlightPhase::LiftOff: return "Taking off from " + nameOfSegment(s.liftOffTrajectory);
     case FlightPhase::EnterOrbit: {
       const bool nearby = O && D && O->solarSystemIndex() == D->solarSystemIndex() &&

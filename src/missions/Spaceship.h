@@ -85,6 +85,11 @@ class Spaceship {
   bool inStableTrajectory = false;
   SpaceshipModelType spaceshipModelType = SpaceshipModelType::STS;
   float spaceshipModelOffset = 0;
+  // Height of the model's origin over the ground when it rests there after
+  // landing (SpaceshipModel::restingHeight), metres.
+  float spaceshipRestingHeight = 0;
+  // "Spaceship has landed" was posted for the touchdown now past.
+  bool touchdownAnnounced = false;
   SpaceshipModel* spaceshipAnimation = nullptr;
   double MaxDeltaV = 20000, usedDeltaV = 0;
   float atmosphericDrag = 0;
@@ -125,6 +130,9 @@ class Spaceship {
   // ---- helpers shared with the fleet, the camera and the panels
   // Whether origin and destination are different bodies.
   bool travelsToAnotherBody() const { return originObject != destinationObject; }
+  // A mission craft that landed on its destination and stands there: it is
+  // drawn on the ground and the camera stays with it.
+  bool restsOnSurface() const;
   // Hierarchy indices of the craft as the per-frame update leaves them.
   void setSpaceObjectIndices(const SpaceshipTrajectory& segment);
   // The five segments, in flight order (any may be null before a launch).

@@ -24,6 +24,9 @@ class SpaceshipModel {
   virtual float liftOffPositionOffset() const = 0;
   // Audible range of the engines, metres.
   virtual float engineSoundRange() const = 0;
+  // Height of the model's origin over the ground once it has landed and
+  // rests there (its up axis straight up), metres.
+  virtual float restingHeight() const { return 0.0f; }
 
   // The model of a craft's root node: the installed provider's (which may add
   // its component to the node), else the placeholder. Never null.

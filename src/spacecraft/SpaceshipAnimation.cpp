@@ -107,6 +107,12 @@ void SpaceshipAnimation::update() {
   if (s) {
     // Free flight animates itself elsewhere; nothing here moves its stages.
     if (s->freeFlightMode) return;
+    updateEngineGlow();
+    if (s->restsOnSurface() && s->currentTrajectory) {
+      setActive(marker, true);
+      showLanded();
+      return;
+    }
     if (!s->currentTrajectory || s->flightPhase == FlightPhase::NotFlying) {
       showBoosterRockets(false);
       showLauncherModules(false);

@@ -82,6 +82,12 @@ class SpaceshipAnimation : public ComponentOf<SpaceshipAnimation>, public Spaces
             const std::vector<Node*>& spaceshipModules, Node* lander) override;
   float liftOffPositionOffset() const override { return liftOffPositionOffset_; }
   float engineSoundRange() const override { return engineSoundRange_; }
+  float restingHeight() const override;
+  // A landed craft: the lander alone, level on the ground, engines off.
+  void showLanded();
+  // The light of the brightest burning engine near the ground, on a child
+  // node of the model, so that the pad and the ground around it are lit.
+  void updateEngineGlow();
   // The free-flight assembly: modules and lander at template size; sets the
   // record's turning speed from the craft's mass.
   void initFreeFlight(Spaceship* spaceship, Node* modelRoot, const std::vector<Node*>& spaceshipModules,

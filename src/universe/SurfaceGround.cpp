@@ -78,8 +78,8 @@ void fill(GroundView& g, const SpaceObject& body) {
   g.scaleHeight = std::clamp(8.314f * temperature / (0.029f * gravity), 1000.0f, 100000.0f);
   // The light of the night side: a moon's is its planet's shine, the rest a
   // faint glow of the sky.
-  g.nightLight = body.objectType == spaceObjectType::SATELLITE ? Color{0.045f, 0.05f, 0.06f, 1.0f}
-                                                                : Color{0.018f, 0.02f, 0.026f, 1.0f};
+  g.nightLight = body.objectType == spaceObjectType::SATELLITE ? Color{0.11f, 0.12f, 0.15f, 1.0f}
+                                                                : Color{0.03f, 0.034f, 0.045f, 1.0f};
   const SpaceObject* star = starOf(body);
   if (star && star->node()) {
     const Vector3 d = star->node()->position() - body.node()->position();
@@ -90,6 +90,28 @@ void fill(GroundView& g, const SpaceObject& body) {
     const float top = std::max({c.r, c.g, c.b, 1e-6f});
     g.sunColor = Color{c.r / top, c.g / top, c.b / top, 1.0f};
   }
+}
+
+// A moon's night side is lit by its planet: a light at the planet, which the
+// renderer lets through only where the planet is above the horizon.
+void updatePlanetshine(GroundView& g, const SpaceObject& body) {
+  Node* n = g.node()->findChild("Planetshine");
+  const SpaceObject* planet = body.objectType == spaceObjectType::SATELLITE ? body.parentSpaceObject : nullptr;
+  if (!planet || !planet->node() || planet->objectType != spaceObjectType::PLANET) {
+    if (n) n->setActive(false);
+    return;
+  }
+  if (!n) {
+    n = g.node()->addChild("Planetshine");
+    n->addComponent<Light>();
+  }
+  n->setActive(true);
+  n->setPosition(planet->node()->position());
+  Light* l = n->getComponent<Light>();
+  const float d = glm::length(planet->node()->position() - body.node()->position());
+  l->range = 1.5f * d;
+  l->intensity = 1.0f;
+  l->color = Color{0.2f, 0.23f, 0.3f, 1.0f};
 }
 
 void showShells(SpaceObject* body, bool show) {
@@ -135,6 +157,7 @@ void update() {
   g->node()->setPosition(b->node()->position());
   g->node()->setRotation(b->node()->rotation());
   fill(*g, *b);
+  updatePlanetshine(*g, *b);
   showShells(b, false);
 }
 

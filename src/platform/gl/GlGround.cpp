@@ -40,6 +40,7 @@ uniform vec3 uAlbedo;
 uniform vec3 uSun;                // unit, towards the star
 uniform vec3 uSunColor;
 uniform vec3 uNight;
+uniform vec3 uAirglow;            // the glow of the air's upper layer, at the horizon
 uniform float uPixelAngle;        // radians per pixel
 uniform int uLampCount;
 uniform vec3 uLampPos[2];         // from the eye
@@ -124,17 +125,23 @@ void main() {
     float h = uEyeHeight;
     float column = tm / uScaleHeight * (h > 1.0 ? (1.0 - density) * uScaleHeight / h : 1.0);
     vec3 through = exp(-uTau * column);
-    vec3 haze = vec3(1.0) - exp(-0.6 * airLight(d, n, 1.0) * (vec3(1.0) - through));
+    vec3 haze = vec3(1.0) - exp(-0.35 * airLight(d, n, 1.0) * (vec3(1.0) - through));
     vec3 colour = albedo * light * through + haze;
     fragColor = vec4(colour, 1.0);
     float w = t * dot(d, normalize(uFwd));
     gl_FragDepth = log2(1.0 + max(w, 0.0)) * uLogC;
     return;
   }
-  vec3 tau = uTau * density * airMass(dot(d, up));
+  float s = dot(d, up);
+  vec3 tau = uTau * density * airMass(s);
   vec3 through = exp(-tau);
   // Softly held below white, as a camera's exposure would.
   vec3 sky = vec3(1.0) - exp(-airLight(d, up, density) * (vec3(1.0) - through));
+  // The air's own faint glow, high above the ground, seen edge-on as a
+  // band along the horizon: by night it marks where the ground begins.
+  float rr = uR / sqrt(uC + uR * uR);
+  float horizon = -sqrt(max(0.0, 1.0 - rr * rr));
+  sky += uAirglow * exp(-max(s - horizon, 0.0) / 0.05);
   // By day the air's own light hides the stars; by night they only dim by
   // the air in front of them.
   float day = clamp(max(sky.r, max(sky.g, sky.b)) * 2.0, 0.0, 1.0);
@@ -216,6 +223,9 @@ void GlGround::draw(const View& v, const GroundView& g, const std::vector<Lamp>&
   vec3("uSun", sun);
   glUniform3f(program_.loc("uSunColor"), g.sunColor.r, g.sunColor.g, g.sunColor.b);
   glUniform3f(program_.loc("uNight"), g.nightLight.r, g.nightLight.g, g.nightLight.b);
+  const bool air = g.airDepth.x + g.airDepth.y + g.airDepth.z > 0.0f;
+  const float glow = air ? 2.5f : 0.0f;
+  glUniform3f(program_.loc("uAirglow"), glow * g.nightLight.r, glow * g.nightLight.g, glow * g.nightLight.b);
   glUniform1f(program_.loc("uPixelAngle"), static_cast<float>(2.0 * ty / std::max(1.0f, v.viewportHeight)));
   const int n = std::min<int>(kMaxLamps, static_cast<int>(lamps.size()));
   float pos[6] = {}, col[6] = {}, range[2] = {};

@@ -239,6 +239,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         grounds.push_back(g);
         const double r = static_cast<double>(g->radius) * std::fabs(static_cast<double>(g->node()->lossyScale().x));
         f.occluders.emplace_back(glm::dvec3(g->node()->position()), r);
+        f.ambient = glm::max(f.ambient, 1.2f * Vector3(g->nightLight.r, g->nightLight.g, g->nightLight.b));
       }
   }
 

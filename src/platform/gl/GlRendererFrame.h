@@ -47,6 +47,10 @@ struct GlRenderer::Frame {
   // Spheres (centre, radius; world) whose shadow the lights cast on what
   // stands outside them: the ground near the eye.
   std::vector<std::pair<glm::dvec3, double>> occluders;
+  // The light that reaches everything from all round: near a ground, the
+  // night side's (earthshine, the sky's glow), so that a craft in the dark
+  // still shows.
+  Vector3 ambient{0.02f, 0.02f, 0.025f};
   // Whether the way from `w` to `light` passes through one of them.
   bool shadowed(const glm::dvec3& w, const glm::dvec3& light) const {
     for (const auto& [c, r] : occluders) {

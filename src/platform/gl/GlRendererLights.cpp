@@ -55,7 +55,7 @@ void GlRenderer::setLights(GlProgram& p, const Frame& f, const Vector3& worldPos
   glUniform1i(p.loc("uLightCount"), n);
   glUniform3fv(p.loc("uLightPos"), 4, pos);
   glUniform3fv(p.loc("uLightColor"), 4, col);
-  glUniform3f(p.loc("uAmbient"), 0.02f, 0.02f, 0.025f);
+  glUniform3f(p.loc("uAmbient"), f.ambient.x, f.ambient.y, f.ambient.z);
 }
 
 GlRenderer::Frame GlRenderer::lightsOf(const Frame& f, const std::vector<Light*>& only) const {
