@@ -29,7 +29,8 @@ TEST(FlyCommand, FliesAMoonLandingBothWays) {
   const auto forward = nlohmann::json::parse(f.out);
   EXPECT_EQ(phasesOf(forward), (std::vector<std::string>{"LiftOff", "EnterOrbit", "Transit", "Capture", "Landing",
                                                           "NotFlying"}));
-  EXPECT_EQ(forward.at("cameraTarget"), "Moon");
+  // The camera stays with the craft standing on the Moon.
+  EXPECT_EQ(forward.at("cameraTarget"), "Spaceship");
   EXPECT_EQ(forward.at("message"), "Spaceship has landed");
   EXPECT_LT(forward.at("largestBoundaryJumpRelative").get<double>(), 1e-4);
   EXPECT_EQ(forward.at("samples").back().at("parent"), "Moon");

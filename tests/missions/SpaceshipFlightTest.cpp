@@ -139,9 +139,17 @@ TEST_F(SpaceshipFlightTest, EarthToMoonLandingForwardsAndBackwards) {
   EXPECT_EQ(forward.phases, expected);
   EXPECT_LT(forward.largestRelativeJump, 1e-4);
   EXPECT_NEAR(distanceFrom(s, moon), moon->radius, 5.0);
-  EXPECT_EQ(UniverseCamera::target(), moon);
+  // It stands on the ground, and the camera stays with it; the touchdown is
+  // told once.
+  EXPECT_TRUE(s->restsOnSurface());
+  EXPECT_EQ(UniverseCamera::target(), s->spaceshipObject);
   EXPECT_TRUE(Globals.newMessage);
   EXPECT_EQ(Globals.newMessageText, "Spaceship has landed");
+  Globals.newMessage = false;
+  frameAt(arrival + 600 * 10000000LL, s);
+  EXPECT_FALSE(Globals.newMessage);
+  EXPECT_EQ(UniverseCamera::target(), s->spaceshipObject);
+  EXPECT_NEAR(distanceFrom(s, moon), moon->radius, 5.0);
 
   // The same flight backwards, following the craft from its arrival.
   Globals.newMessage = false;
@@ -249,7 +257,7 @@ TEST_F(SpaceshipFlightTest, ThePanelDescribesTheFlight) {
   // Landed: the status says so and no engine time is left.
   frameAt(s->landingTrajectory->endDate.ticks + kMs, s);
   const std::string landed = SelectedObjectInfo::describe(s->spaceshipObject, 1.0e4, 16);
-  EXPECT_NE(landed.find("\nNot Flying"), std::string::npos) << landed;
+  EXPECT_NE(landed.find("\nLanded on Moon"), std::string::npos) << landed;
   EXPECT_EQ(landed.find("发动机"), std::string::npos) << landed;
 }
 
