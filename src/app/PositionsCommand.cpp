@@ -70,7 +70,9 @@ Geocentric geocentric(const SpaceObject* so, const Vector3d& earth, DateTime dat
   Vector3d rho = systemPosition(so, date) - earth;
   for (int i = 0; i < 3; ++i) {
     const double lightMs = glm::length(rho) / kSpeedOfLight * 1000.0;
-    rho = systemPosition(so, date.addTicks(-std::llround(lightMs) * DateTime::TicksPerMillisecond)) - earth;
+    // Near the first date of the calendar the light left before it: the
+    // earliest date stands in (a few minutes, far below what the orbits resolve then).
+    rho = systemPosition(so, date.addTicksClamped(-std::llround(lightMs) * DateTime::TicksPerMillisecond)) - earth;
   }
   Geocentric g{};
   Utils::rightAscensionDeclination(Utils::equatorialJ2000(rho), g.ra, g.dec);
@@ -117,6 +119,20 @@ int runPositions(const std::vector<std::string>& argv) {
   forEachBody([](SpaceObject* so) { so->updatePosition(); });
 
   const bool json = args.has("json");
+  // The answer is made whole before any of it is printed: a body that fails
+  // halfway leaves no half table behind.
+  std::string text;
+  const auto say = [&text](const char* format, auto... values) {
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, format, values...);
+    if (n >= static_cast<int>(sizeof line)) {
+      std::string longer(static_cast<size_t>(n) + 1, '\0');
+      std::snprintf(longer.data(), longer.size(), format, values...);
+      text.append(longer.data(), static_cast<size_t>(n));
+    } else if (n > 0) {
+      text.append(line, static_cast<size_t>(n));
+    }
+  };
   const double centuries = Utils::julianCenturies(date);
   const SpaceObject* earth = Universe::earth;
   const Vector3d earthAt = earth ? earthCentre(earth, date) : Vector3d(0.0);
@@ -130,14 +146,14 @@ int runPositions(const std::vector<std::string>& argv) {
   };
   nlohmann::json bodies = nlohmann::json::array();
   if (!json) {
-    std::printf("# %s, frame %s\n", date.toIsoString().c_str(), frame.c_str());
+    say("# %s, frame %s\n", date.toIsoString().c_str(), frame.c_str());
     if (withGeocentric)
-      std::printf("# geocentric: J2000 right ascension and declination (degrees) from the Earth's centre, light-time "
+      say("# geocentric: J2000 right ascension and declination (degrees) from the Earth's centre, light-time "
                   "corrected; distance in AU\n");
-    std::printf("%-4s %-4s %-4s %-4s %-24s %16s %16s %16s", "sys", "star", "plan", "moon", "name", "x_m", "y_m",
+    say("%-4s %-4s %-4s %-4s %-24s %16s %16s %16s", "sys", "star", "plan", "moon", "name", "x_m", "y_m",
                 "z_m");
-    if (withGeocentric) std::printf(" %10s %10s %12s", "ra_deg", "dec_deg", "dist_au");
-    std::printf("\n");
+    if (withGeocentric) say(" %10s %10s %12s", "ra_deg", "dec_deg", "dist_au");
+    say("\n");
   }
   forEachBody([&](SpaceObject* so) {
     Vector3d p(so->node()->localPosition());
@@ -153,10 +169,10 @@ int runPositions(const std::vector<std::string>& argv) {
         b["geocentric"] = nullptr;
       bodies.push_back(std::move(b));
     } else {
-      std::printf("%-4d %-4d %-4d %-4d %-24s %16.9g %16.9g %16.9g", so->solarSystemIndex(), so->starIndex(),
+      say("%-4d %-4d %-4d %-4d %-24s %16.9g %16.9g %16.9g", so->solarSystemIndex(), so->starIndex(),
                   so->planetIndex(), so->satelliteIndex(), so->englishName().c_str(), p.x, p.y, p.z);
-      if (g) std::printf(" %10.5f %10.5f %12.8f", g->ra, g->dec, g->distance / kAU);
-      std::printf("\n");
+      if (g) say(" %10.5f %10.5f %12.8f", g->ra, g->dec, g->distance / kAU);
+      say("\n");
     }
   });
   nlohmann::json satellites = nlohmann::json::array();
@@ -164,7 +180,7 @@ int runPositions(const std::vector<std::string>& argv) {
     SpaceshipList* fleet = Universe::spaceshipList;
     const int first = fleet->nSpaceships;
     fleet->launchArtificialSatellites();
-    if (!json) std::printf("# satellites (parent, position in the universe frame, altitude above the parent)\n");
+    if (!json) say("# satellites (parent, position in the universe frame, altitude above the parent)\n");
     for (int i = first; i < fleet->nSpaceships; ++i) {
       Spaceship* s = fleet->spaceship(i);
       SpaceshipTrajectory& orbit = *s->transitTrajectory;
@@ -188,10 +204,10 @@ int runPositions(const std::vector<std::string>& argv) {
                          {"altitude_m", flying ? nlohmann::json(altitude) : nlohmann::json(nullptr)}};
         satellites.push_back(std::move(j));
       } else if (flying) {
-        std::printf("%-9s %-14s %-24s %16.9g %16.9g %16.9g  altitude %.6g m\n", "satellite", parent->englishName().c_str(),
+        say("%-9s %-14s %-24s %16.9g %16.9g %16.9g  altitude %.6g m\n", "satellite", parent->englishName().c_str(),
                     name.c_str(), p.x, p.y, p.z, altitude);
       } else {
-        std::printf("%-9s %-14s %-24s not in orbit at this date (%s to %s)\n", "satellite",
+        say("%-9s %-14s %-24s not in orbit at this date (%s to %s)\n", "satellite",
                     parent->englishName().c_str(), name.c_str(), orbit.startDate.toIsoString().c_str(),
                     orbit.endDate.toIsoString().c_str());
       }
@@ -200,8 +216,9 @@ int runPositions(const std::vector<std::string>& argv) {
   if (json) {
     nlohmann::json out{{"date", date.toIsoString()}, {"frame", frame}, {"bodies", bodies}};
     if (args.has("satellites")) out["satellites"] = satellites;
-    std::printf("%s\n", out.dump(1).c_str());
+    text = out.dump(1) + "\n";
   }
+  std::fputs(text.c_str(), stdout);
   return 0;
 }
 

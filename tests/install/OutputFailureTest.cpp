@@ -48,6 +48,20 @@ TEST(OutputFailure, AnswersThatCannotBeWrittenFailLikeOtherTools) {
   }
 }
 
+// The one run of the program with its sound on (SDL's dummy driver): the
+// menu's music and clips are decoded, played and freed at exit. Under the
+// sanitizers any leak or memory error fails it.
+TEST(OutputFailure, ARunWithSoundEndsCleanly) {
+  const std::string out = (fs::temp_directory_path() / ("cosmodrome-sound-" + std::to_string(getpid()) + ".png")).string();
+  const CommandRun r = runShell("env -u COSMO_NO_AUDIO SDL_AUDIODRIVER=dummy " + kBin +
+                                " render --frames 30 --width 160 --height 90 --out " + out);
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out.find("Sanitizer"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("sound is off"), std::string::npos) << r.out;
+  EXPECT_TRUE(fs::exists(out));
+  fs::remove(out);
+}
+
 class PictureFailure : public ::testing::Test {
  protected:
   void SetUp() override {

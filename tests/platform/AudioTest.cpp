@@ -145,3 +145,32 @@ TEST(AudioTest, ClipConvertedToTheDeviceFormatKeepsItsLengthAndSound) {
     }
   EXPECT_LT(worst, 16383 * 0.02);
 }
+
+// Closing the mixer frees the decoded clips (they were kept until the
+// process ended, which the leak checker reported); a later play opens it again.
+TEST(AudioTest, ShutdownFreesTheClipsAndTheMixerOpensAgain) {
+  Engine::reset();
+  ScratchDir dir;
+  dir.write("beep.wav", wav(2205));
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  Audio::setSilent(false);
+  Node n;
+  auto* src = n.addComponent<AudioSource>();
+  src->clip = dir.path() + "/beep.wav";
+  src->loop = true;
+  ::testing::internal::CaptureStderr();
+  src->play();
+  ASSERT_TRUE(Audio::deviceOpen());
+  ASSERT_TRUE(Audio::decodedClip(src->clip).samples);
+  Audio::shutdown();
+  EXPECT_FALSE(Audio::deviceOpen());
+  EXPECT_FALSE(Audio::decodedClip(src->clip).samples);
+  EXPECT_FALSE(src->isPlaying() && Audio::deviceOpen());
+  src->play();
+  ::testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(Audio::deviceOpen());
+  EXPECT_TRUE(Audio::decodedClip(src->clip).samples);
+  src->stop();
+  Audio::shutdown();
+  Audio::setSilent(true);
+}

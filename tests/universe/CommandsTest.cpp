@@ -2,10 +2,12 @@
 // universe.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 #include <sys/wait.h>
@@ -85,6 +87,40 @@ TEST(PositionsCommand, BadDatesAreUsageErrors) {
     EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     EXPECT_NE(r.out.find("frame"), std::string::npos) << args << "\n" << r.out;
   }
+}
+
+// Light-time correction on the first days of the calendar: the light left
+// before 0001-01-01, and the earliest date stands in. Every body of the real
+// universe gets a place, and the answer is printed whole.
+TEST(PositionsCommand, GeocentricPlacesOnTheFirstDay) {
+  struct Case {
+    const char* date;
+  };
+  const Case cases[] = {{"0001-01-01T00:00:00Z"}, {"0001-01-01T00:00:01Z"}, {"0001-01-01T06:00:00Z"},
+                        {"0001-01-02T00:00:00Z"}};
+  std::vector<double> moonRa;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.date);
+    const CommandRun r = runProgram(std::string("positions --geocentric --json --date ") + c.date);
+    ASSERT_EQ(r.status, 0) << r.out.substr(0, 400);
+    const nlohmann::json j = nlohmann::json::parse(r.out);
+    int placed = 0;
+    for (const auto& b : j["bodies"]) {
+      if (b["geocentric"].is_null()) continue;
+      ++placed;
+      for (const char* k : {"ra_deg", "dec_deg", "distance_m"}) EXPECT_TRUE(std::isfinite(b["geocentric"][k].get<double>()));
+      if (b["name"] == "Moon") moonRa.push_back(b["geocentric"]["ra_deg"].get<double>());
+    }
+    EXPECT_GE(placed, 30);  // the Solar System's bodies but the Earth and the system's own node
+    // The table is the same answer, whole.
+    const CommandRun table = runProgram(std::string("positions --geocentric --date ") + c.date);
+    EXPECT_EQ(table.status, 0);
+    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), static_cast<long>(j["bodies"].size()) + 3);
+  }
+  // The Moon moves about 13 degrees a day, and not at all in a second.
+  ASSERT_EQ(moonRa.size(), 4u);
+  EXPECT_NEAR(moonRa[0], moonRa[1], 0.01);
+  EXPECT_NEAR(std::fmod(moonRa[3] - moonRa[0] + 360.0, 360.0), 13.0, 3.0);
 }
 
 TEST(PositionsCommand, MissingDataIsAnErrorNamingTheFile) {

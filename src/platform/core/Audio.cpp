@@ -31,8 +31,9 @@ struct Mixer {
   // Which source owns each channel, so a finished channel reused by another
   // source is not mistaken for ours.
   std::vector<const AudioSource*> owners;
-  // Decoded clips are kept for the whole run: sounds repeat (engines, music)
-  // and freeing them after SDL has shut down at exit would be unsafe.
+  // Decoded clips are kept while the mixer is open: sounds repeat (engines,
+  // music). They are freed when it closes (Audio::shutdown, at exit at the
+  // latest), before SDL's audio goes.
   std::map<std::string, Mix_Chunk*> chunks;
 };
 
@@ -103,6 +104,9 @@ bool ensureOpen() {
   Mix_AllocateChannels(kChannels);
   m.owners.assign(kChannels, nullptr);
   m.open = true;
+  // Registered after the mixer's own storage was made, so it runs before that goes.
+  static const bool closesAtExit = std::atexit(Audio::shutdown) == 0;
+  (void)closesAtExit;
   return true;
 }
 
@@ -304,4 +308,20 @@ void AudioSource::read(FieldReader& r) {
   r.read("playOnAwake", playOnAwake);
   if (volume < 0.0f || volume > 1.0f) r.fail("volume", "expected a number in 0..1");
   if (range < 0.0f) r.fail("range", "expected a number >= 0");
+}
+
+void Audio::shutdown() {
+  Mixer& m = mixer();
+  if (m.open) {
+    Mix_HaltChannel(-1);
+    for (auto& [path, chunk] : m.chunks)
+      if (chunk) Mix_FreeChunk(chunk);
+    Mix_CloseAudio();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+  if (m.tried) Mix_Quit();
+  m.chunks.clear();
+  m.owners.assign(m.owners.size(), nullptr);
+  m.open = false;
+  m.tried = false;
 }

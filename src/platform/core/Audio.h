@@ -52,6 +52,9 @@ void setSilent(bool silent);
 bool silent();
 // Whether the mixer has been opened on a device (possibly the dummy one).
 bool deviceOpen();
+// Stops every sound, frees the decoded clips and closes the mixer (it opens
+// again when a source next plays). Runs at exit by itself.
+void shutdown();
 // Node whose world position is the listener for distance fading; null: none.
 void setListener(const class Node* listener);
 // A clip as the mixer plays it (decoded when a source first played it):
