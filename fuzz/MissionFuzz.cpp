@@ -36,6 +36,12 @@ struct Choices {
   bool done() const { return at >= size; }
 };
 
+// How far the inputs got, printed at exit: a run whose designs never launch
+// tests little of the flight.
+struct Reach {
+  long designs = 0, launched = 0, frames = 0;
+} reach;
+
 void setDate(int64_t ticks) {
   Globals.date = DateTime::clamp(ticks);
   Globals.localDate = Globals.date;
@@ -55,6 +61,10 @@ void checkFinite(const Vector3& v, const char* what) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  std::atexit([] {
+    std::fprintf(stderr, "MissionFuzz: %ld designs, %ld launched, %ld flight frames\n", reach.designs, reach.launched,
+                 reach.frames);
+  });
   // The data of the sources the target was built from, wherever it is run from.
   ::setenv("COSMO_DATA_DIR", COSMO_SOURCE_DIR "/data", 0);
   ::setenv("COSMO_NO_AUDIO", "1", 1);
@@ -108,6 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   UniverseCamera::unpin();
 
+  ++reach.designs;
   SpaceshipList* fleet = Universe::spaceshipList;
   check(fleet != nullptr, "no fleet");
   const int before = fleet->nSpaceships;
@@ -116,6 +127,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Spaceship* craft = fleet->spaceship(fleet->nSpaceships - 1);
   check(craft && craft->spaceshipObject && craft->spaceshipObject->node(), "launched craft without a node");
   if (!craft->spaceshipLaunched) return 0;
+  ++reach.launched;
 
   // Each segment ends no earlier than it starts, and starts no earlier than
   // the one before it.
@@ -136,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int frames = 200;
   for (int i = 0; i <= frames; ++i) {
     setDate(begin + static_cast<int64_t>(static_cast<double>(end - begin) * i / frames));
+    ++reach.frames;
     Universe::UpdatePositions();
     Universe::centerAroundTarget(craft->spaceshipObject->node());
     checkFinite(craft->spaceshipObject->node()->localPosition(), "craft position not finite");

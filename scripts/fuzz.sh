@@ -47,6 +47,13 @@ cp "$seeds"/EventsReaderFuzz/* "$seeds/ScreenEventsFuzz/"
 # the data folder and a settings file as the program writes it.
 find data -name '*.json' -size -8k -exec cp --backup=numbered -t "$seeds/PreferencesFuzz" {} +
 printf '{\n  "music": 1,\n  "orbits": 0\n}\n' >"$seeds/PreferencesFuzz/written.json"
+# Its first byte chooses whether and where the writes fail: each seed once
+# with writes that work and once with a full disk at the write.
+for f in "$seeds"/PreferencesFuzz/*; do
+  { printf '\000'; cat "$f"; } >"$f.ok"
+  { printf '\003'; cat "$f"; } >"$f.full"
+  rm "$f"
+done
 # Every date the documentation mentions, one per file.
 grep -rhoE '[0-9]{4}-[0-9]{2}-[0-9]{2}([Tt ][0-9:.]+)?(Z|[+-][0-9]{2}(:?[0-9]{2})?)?' README.md docs |
   sort -u | awk -v dir="$seeds/IsoDateFuzz" '{ f = dir "/date-" NR; printf "%s", $0 > f; close(f) }'

@@ -38,13 +38,18 @@ int runFormat(const std::vector<std::string>& argv) {
   // Each value is limited to what its text can show: beyond these a panel
   // would print hundreds of digits, or "inf".
   std::vector<std::string> lines;
+  // The unit tag's size is checked whether or not there is a mass to tag:
+  // a flag that does nothing must not pass in silence.
+  const int fontSize = args.getInt("font-size", 16, 1, 1000);
+  if (args.has("font-size") && !args.has("large-mass"))
+    throw UsageError("format: --font-size: sizes the unit of --large-mass, which is not given", args.help());
   if (args.has("speed")) lines.push_back(Utils::speedToString(args.getDouble("speed", 0, -1e20, 1e20)));
   if (args.has("mass")) lines.push_back(Utils::massToString(args.getDouble("mass", 0, 0, kMax)));
   if (args.has("large-mass")) {
     // Body masses are held in single precision, so a mass typed as a body
     // has it (5.9736e24 is then the Earth's reference mass exactly).
     const float bodyMass = static_cast<float>(args.getDouble("large-mass", 0, 0, FLT_MAX));
-    lines.push_back(Utils::largeMassToString(bodyMass, args.getInt("font-size", 16, 1, 1000)));
+    lines.push_back(Utils::largeMassToString(bodyMass, fontSize));
   }
   if (args.has("distance")) lines.push_back(Utils::distanceToString(args.getDouble("distance", 0, 0, 1e30)));
   if (args.has("days")) lines.push_back(Utils::daysToString(args.getDouble("days", 0, 0, 1e15)));

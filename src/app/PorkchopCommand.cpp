@@ -77,6 +77,8 @@ int runPorkchop(const std::vector<std::string>& argv) {
       .flag("json", "print the grid and its minimum as one JSON object");
   args.parse(argv);
   if (!args.has("from") || !args.has("to")) throw UsageError("porkchop: --from and --to are required", args.help());
+  // Refused before the map is computed, as render refuses it.
+  if (args.has("out") && args.get("out").empty()) throw UsageError("--out: expected a file name", args.help());
   const int gridN = args.getInt("grid", 150);
   if (gridN < 2 || gridN > 1000) throw UsageError("porkchop: --grid: expected 2 to 1000", args.help());
   const double parking = args.getDouble("altitude", 200e3), capture = args.getDouble("capture-altitude", 400e3);

@@ -121,6 +121,7 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   RenderOptions o;
   o.window = command != "render";
   o.scene = a.get("scene");
+  if (a.has("scene") && o.scene.empty()) throw UsageError("--scene: expected a file name", a.help());
   o.frames = a.getInt("frames", o.window ? 0 : 1);
   if (o.frames < (o.window ? 0 : 1) || o.frames > 10000000)
     throw UsageError("--frames: expected a number of frames of at least 1", a.help());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/Args.h"
 #include "platform/core/Assets.h"
 #include "platform/core/FieldReader.h"
 #include "platform/core/Node.h"
@@ -12,7 +13,9 @@
 namespace fs = std::filesystem;
 
 std::unique_ptr<Node> loadSceneArgument(const std::string& argument, const std::string& dataDir) {
-  if (argument.empty()) throw SceneError("--scene: empty file name");
+  // A name that leads to no file is a usage error, as a bad value of any
+  // other flag is; a file that is there but wrong is a scene error.
+  if (argument.empty()) throw UsageError("--scene: empty file name");
   const fs::path data = fs::weakly_canonical(fs::absolute(dataDir.empty() ? Platform::dataDir() : dataDir));
   std::error_code ec;
   const fs::path given(argument);
@@ -29,7 +32,7 @@ std::unique_ptr<Node> loadSceneArgument(const std::string& argument, const std::
   if (Assets::checkRelative(argument).empty() && fs::is_regular_file(data / argument, ec))
     return SceneLoader(data.string()).loadFile(argument);
   const std::string asGiven = fs::absolute(given).lexically_normal().string();
-  if (given.is_absolute()) throw SceneError("--scene " + argument + ": no such file");
-  throw SceneError("--scene " + argument + ": no such file: neither " + asGiven + " nor " +
+  if (given.is_absolute()) throw UsageError("--scene " + argument + ": no such file");
+  throw UsageError("--scene " + argument + ": no such file: neither " + asGiven + " nor " +
                    (data / argument).lexically_normal().string() + " in the data folder");
 }

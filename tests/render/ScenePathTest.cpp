@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "app/Args.h"
 #include "app/ScenePath.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldReader.h"
@@ -65,12 +66,12 @@ TEST_F(ScenePath, AMissingSceneNamesBothPlacesItLooked) {
   try {
     loadSceneArgument("demo/none.json", data());
     FAIL() << "no error";
-  } catch (const SceneError& e) {
+  } catch (const UsageError& e) {
     const std::string m = e.what();
     EXPECT_NE(m.find((base / "demo/none.json").string()), std::string::npos) << m;
     EXPECT_NE(m.find((base / "data/demo/none.json").string()), std::string::npos) << m;
   }
-  EXPECT_THROW(loadSceneArgument("/nonexistent/x.json", data()), SceneError);
-  EXPECT_THROW(loadSceneArgument("", data()), SceneError);
+  EXPECT_THROW(loadSceneArgument("/nonexistent/x.json", data()), UsageError);
+  EXPECT_THROW(loadSceneArgument("", data()), UsageError);
 }
 }  // namespace
