@@ -1377,9 +1377,10 @@ TEST(RenderCommand, BadArgumentsAndFiles) {
   // An elevation beyond the poles once rendered a black frame with status 0.
   EXPECT_EQ(run("render --target Earth --alt 1e308", &text), 2);
   EXPECT_NE(text.find("--alt: expected a number in -90..90, got \"1e308\""), std::string::npos) << text;
+  // A scene name that leads to no file is a usage error like the others.
   const int rc = run("render --scene demo/no_such_scene.json", &text);
   if (text.find("cannot render offscreen") != std::string::npos) GTEST_SKIP() << text;
-  EXPECT_EQ(rc, 1);
+  EXPECT_EQ(rc, 2);
   EXPECT_NE(text.find("no_such_scene.json"), std::string::npos) << text;
 }
 }  // namespace
