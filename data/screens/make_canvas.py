@@ -86,7 +86,7 @@ def holder(name, anchor, pos, size, components, children, active=True):
 
 
 # ---------------------------------------------------------------- universe view
-SLOT_W, SLOT_H, SLOT_STEP = 84, 40, 88
+SLOT_W, SLOT_H, SLOT_STEP = 76, 40, 80
 
 
 def slot(i):
@@ -162,8 +162,8 @@ main_children = [
     holder("Screenshot", BL, slot(7), bar_size, [{"type": "ScreenshotButton"}], [
         button("Screenshot Button", "截图", (0, 0), (0, 0), bar_size, command="takeScreenshot"),
     ]),
-    holder("Search Button", BL, slot(8), (56, SLOT_H), [], [
-        button("Search Button", "搜索", (0, 0), (0, 0), (56, SLOT_H), command="OpenSearch", font=16),
+    holder("Search Button", BL, slot(8), (52, SLOT_H), [], [
+        button("Search Button", "搜索", (0, 0), (0, 0), (52, SLOT_H), command="OpenSearch", font=16),
     ]),
     search_panel(),
     holder("Main Menu", (1, 1), (-8, -62), bar_size, [{"type": "MainMenuButton"}], [
@@ -196,7 +196,13 @@ main_children = [
     node("Debug Info", [rect((1, 0), (-8, 60), (160, 24)), text("", 14, DIM, "LowerRight"), {"type": "DebugInfo"}],
          active=False),
 ]
-main_screen = node("Main Screen", [stretch()], main_children, active=False)
+# The bottom row closes up over the buttons that are hidden for the target
+# (快进 for the Moon, the data sheet for a craft, ...).
+BOTTOM_ROW = ["Time Direction", "Fast Forward", "Info", "Wikipedia", "NASA", "Cinematic", "Music", "Screenshot",
+              "Search Button"]
+main_screen = node("Main Screen", [stretch(), {"type": "FlowLayout", "items": BOTTOM_ROW, "start": [8, 10],
+                                               "spacing": SLOT_STEP - SLOT_W, "lineSpacing": 4}],
+                   main_children, active=False)
 
 # ---------------------------------------------------------------- mission design
 # The middle band of the screen stays free: the delta-v slider runs across it.
@@ -457,25 +463,73 @@ credits_screen = node("Credits Screen", [stretch(), {"type": "Image", "color": [
     button("Back", "返回", (0, 0), (16, 16), (140, 48), hide=[CREDITS], show=[MENU], font=20),
 ], active=False)
 
-TUTORIAL_TEXT = "\n".join([
+# Every control there is, in two columns: the view and time on the left,
+# missions, free flight and the rest on the right.
+TUTORIAL_LEFT = "\n".join([
     "使用说明",
     "",
-    "转动视角：按住鼠标左键或单指拖动",
+    "<color=#00ffff>视角</color>",
+    "转动视角：按住鼠标左键拖动，或单指拖动",
     "缩放：鼠标滚轮、双指捏合，或按 W / S",
-    "绕目标旋转：按 A / D",
+    "绕目标旋转：按 A / D（每按一次改变速度）",
     "选择天体：单击或轻点它；再点一次飞近它",
+    "",
+    "<color=#00ffff>搜索与回家</color>",
+    "搜索天体：按 / 或 Ctrl+F，或点“搜索”",
+    "  输入中文或英文名称或其开头（土、sat）",
+    "  回车或点击结果飞过去；上下键选择",
+    "  Esc 关闭搜索框",
+    "回到地球：按 H（自由飞行时也可以）",
+    "",
+    "<color=#00ffff>时间</color>",
     "时间速度：拖动顶部的时间滑块（1 到一亿倍）",
     "时间方向：点“正向”或“反向”",
-    "快进：点“快进”，时间会加速到下一个发射窗口",
-    "天体资料：点“行星资料”等按钮",
-    "电影模式：隐藏界面，只看宇宙",
-    "截图：点“截图”，图片存入用户数据文件夹",
+    "快进：点“快进”，时间加速到下一个事件",
+    "",
+    "<color=#00ffff>底部按钮</color>",
+    "行星资料等：打开天体的资料页",
+    "维基百科 / NASA：在浏览器中打开介绍",
+    "电影模式：点一次隐藏面板，再点一次也隐藏时间",
+    "音乐：开关背景音乐",
+    "截图：图片存入用户数据文件夹",
     "返回主菜单：按 Esc 键（或手机的返回键）",
 ])
-tutorials_screen = node("Tutorials Screen", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.55],
-                                                         "raycastTarget": False}], [
-    label("Tutorial Text", TUTORIAL_TEXT, (0, 1), (40, -40), (660, 640), 22, WHITE),
-    button("Back", "返回", (0, 0), (16, 16), (140, 48), hide=[TUTORIALS], show=[MENU], font=20),
+TUTORIAL_RIGHT = "\n".join([
+    "",
+    "",
+    "<color=#00ffff>任务</color>",
+    "点“任务”设计从当前行星或卫星出发的飞行",
+    "目的恒星系：从下拉列表中选择",
+    "目的行星、卫星、任务目标、航天器：点“下一个”",
+    "高度、倾角：拖动滑块；速度增量：拖动中间的滑块",
+    "详情：各阶段的速度增量、时间和燃料",
+    "发射：按钮为绿色时可以发射，镜头跟随飞船",
+    "",
+    "<color=#00ffff>拉格朗日点</color>",
+    "点“拉格朗日”依次选择 L1 到 L5；拖动视角取消",
+    "",
+    "<color=#00ffff>自由飞行</color>",
+    "点“自由飞行”，再从列表中选择航天器",
+    "引擎：按住“引擎”或空格键；“常开”或 E 键保持开启",
+    "姿态：R 键切换到下一个；点“姿态”打开列表：",
+    "  顺向、逆向、法向、反法向、顺时针、逆时针、",
+    "  朝向目标、背离目标、朝向恒星、背离恒星、",
+    "  绕恒星顺时针、绕恒星逆时针、锁定姿态、随视角",
+    "目标：T 键或“选择目标”，再点一个天体",
+    "驾驶舱 / 隐藏飞船：切换飞船的显示",
+    "",
+    "<color=#00ffff>主菜单</color>",
+    "设置：选择显示人造卫星、轨道线、恒星背景等",
+    "换一颗行星：换菜单背后的天体",
+])
+# Side by side in a wide window, one below the other in a tall one.
+tutorials_screen = node("Tutorials Screen", [stretch(), {"type": "Image", "color": [0, 0, 0, 0.72],
+                                                         "raycastTarget": False},
+                                             {"type": "FlowLayout", "items": ["Tutorial Text", "Tutorial Text 2"],
+                                              "start": [28, 20], "spacing": 12, "lineSpacing": 0, "fromTop": True}], [
+    label("Tutorial Text", TUTORIAL_LEFT, (0, 1), (28, -20), (580, 560), 19, WHITE),
+    label("Tutorial Text 2", TUTORIAL_RIGHT, (0, 1), (620, -20), (600, 560), 19, WHITE),
+    button("Back", "返回", (1, 0), (-16, 16), (140, 48), hide=[TUTORIALS], show=[MENU], font=20),
 ], active=False)
 
 # ---------------------------------------------------------------- configuration

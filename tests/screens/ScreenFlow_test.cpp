@@ -217,8 +217,8 @@ TEST_F(ScreenTest, TheProgramWritesScreenshotsWithoutOverwritingThem) {
   const fs::path events = home / "events.json";
   // Into the universe view, then the screenshot button twice, 50 ms apart.
   std::ofstream(events) << R"([{"frame": 20, "type": "click", "x": 180, "y": 308},
-                               {"frame": 40, "type": "click", "x": 666, "y": 690},
-                               {"frame": 42, "type": "click", "x": 666, "y": 690}])";
+                               {"frame": 40, "type": "click", "x": 606, "y": 690},
+                               {"frame": 42, "type": "click", "x": 606, "y": 690}])";
   const std::string cmd = "XDG_CONFIG_HOME='" + (home / "config").string() + "' XDG_DATA_HOME='" +
                           (home / "data").string() + "' COSMO_NO_AUDIO=1 '" + COSMO_BINARY +
                           "' render --frames 50 --events '" + events.string() + "' --out '" +
@@ -316,4 +316,45 @@ TEST_F(ScreenTest, FastForwardSaysWhereItStopped) {
   click(find("Canvas/Main Screen/Fast Forward/Fast Forward On"));
   EXPECT_FALSE(Globals.fastforward);
   EXPECT_FALSE(Globals.newMessage);
+}
+
+// The bottom row closes up over the buttons hidden for the target: at the
+// Moon (no fast forward) the data-sheet button moves into the empty place.
+TEST_F(ScreenTest, TheBottomRowKeepsNoHoles) {
+  startMainScene();
+  click(find("Canvas/Main Menu Screen/Menu Button 0"));
+  const char* row[] = {"Time Direction", "Fast Forward", "Info", "Wikipedia", "NASA",
+                       "Cinematic",      "Music",        "Screenshot", "Search Button"};
+  auto check = [&](const char* where) {
+    float right = -1;
+    for (const char* name : row) {
+      Node* n = find(std::string("Canvas/Main Screen/") + name);
+      ASSERT_NE(n, nullptr) << name;
+      bool shows = false;
+      for (const auto& c : n->children()) shows = shows || c->activeSelf();
+      if (!shows) continue;
+      const Rect r = n->getComponent<RectTransform>()->screenRect();
+      if (right >= 0) {
+        EXPECT_NEAR(r.x - right, 4.0f, 0.5f) << where << ": before " << name;
+      }
+      right = r.xMax();
+    }
+  };
+  run(2);
+  check("Earth");
+  Universe::spaceCameraComponent->setNewTarget(Universe::getObject(0, 0, 2, 0)->node());
+  run(2);
+  EXPECT_FALSE(shown("Canvas/Main Screen/Fast Forward/Fast Forward Off")) << "no fast forward at the Moon";
+  check("Moon");
+}
+
+// The help screen names every control there is.
+TEST_F(ScreenTest, TheHelpScreenListsEveryControl) {
+  startMainScene();
+  const std::string help = text("Canvas/Tutorials Screen/Tutorial Text") + text("Canvas/Tutorials Screen/Tutorial Text 2");
+  for (const char* control : {"拖动", "W / S", "A / D", "再点一次飞近", "/ 或 Ctrl+F", "搜索", "按 H", "时间滑块",
+                              "正向", "快进", "资料", "维基百科", "NASA", "电影模式", "音乐", "截图", "Esc", "任务",
+                              "下拉列表", "下一个", "速度增量", "详情", "发射", "拉格朗日", "L1 到 L5", "自由飞行",
+                              "空格键", "E 键", "R 键", "T 键", "顺向", "锁定姿态", "随视角", "驾驶舱", "设置"})
+    EXPECT_NE(help.find(control), std::string::npos) << control;
 }
