@@ -4,6 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev libegl-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev
   libglm-dev libimgui-dev libfreetype-dev libstb-dev liberfa-dev nlohmann-json3-dev fonts-noto-cjk
+  libfontconfig-dev librsvg2-bin ffmpeg lintian
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth xdg-utils desktop-file-utils appstream
   clang libclang-rt-14-dev llvm-14)
 missing=()

@@ -1,6 +1,7 @@
 #include "app/CommandDocs.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <initializer_list>
 #include <set>
 #include <string_view>
@@ -69,12 +70,12 @@ struct FileDoc {
 
 std::vector<FileDoc> fileDocs() {
   return {
-      {"/usr/share/cosmodrome",
+      {COSMO_INSTALL_DATADIR,
        "The program's data: the scenes (scenes/), the universe (universe/, with its sources in "
        "universe/SOURCES.md), the planet maps (textures/, made by the scripts there), screen layouts, "
        "texts and sounds. Found beside the program "
-       "(../share/cosmodrome from its folder, so an installed tree can be moved), else in the "
-       "prefix the program was built for (" COSMO_INSTALL_DATADIR "); $COSMO_DATA_DIR overrides it."},
+       "(../share/cosmodrome from its folder, so an installed tree can be moved), else in this "
+       "folder of the prefix the program was built for; $COSMO_DATA_DIR overrides it."},
       {"$XDG_CONFIG_HOME/cosmodrome/preferences.json",
        "Stored options and the music switch (~/.config/cosmodrome when XDG_CONFIG_HOME is unset). "
        "A damaged file is named on the terminal, its readable values are kept, and a copy is left "
@@ -82,7 +83,8 @@ std::vector<FileDoc> fileDocs() {
       {"$XDG_DATA_HOME/cosmodrome/Screenshot_*.png",
        "Screenshots taken in the window (~/.local/share/cosmodrome when XDG_DATA_HOME is unset)."},
       {"/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc",
-       "The font of the Chinese interface texts (Debian package fonts-noto-cjk); $COSMO_FONT overrides it."},
+       "The font of the Chinese interface texts on Debian (package fonts-noto-cjk): the face fontconfig "
+       "matches for \"sans:lang=zh-cn\" (see fc-match(1)); $COSMO_FONT names another file."},
   };
 }
 
@@ -156,7 +158,7 @@ const std::vector<EnvironmentDoc>& environmentDocs() {
       {"COSMO_ASSET_PATH",
        "Further folders (separated by colons) in which files named by the data, such as textures and "
        "sounds, are looked for after the data folder."},
-      {"COSMO_FONT", "Font file for the interface texts, instead of Noto Sans CJK."},
+      {"COSMO_FONT", "Font file for the interface texts, instead of the one fontconfig matches for \"sans:lang=zh-cn\" (face 2 of a .ttc collection, else face 0)."},
       {"COSMO_MSAA", "Number of samples for smoothing edges (0 switches it off)."},
       {"COSMO_BAKE",
        "0 computes planet surfaces and the sky's band for every pixel instead of baking them once, to "
@@ -226,9 +228,11 @@ std::string manPage(const std::vector<CommandDoc>& commands) {
   };
   for (auto& e : examples) put(out, {".TP\n.B ", std::string(e[0]), "\n", e[1], "\n"});
   out += ".SH SEE ALSO\n";
-  out += "/usr/share/doc/cosmodrome/README.md and the descriptions of the program's files in "
-         "/usr/share/doc/cosmodrome/docs: scene\\-format.md (scene files), events\\-format.md (scripted input), "
-         "widgets.md, rendering.md, manual.md (how this page is made).\n";
+  // The documentation sits beside the data: PREFIX/share/doc/cosmodrome.
+  const std::string docs = roff((std::filesystem::path(COSMO_INSTALL_DATADIR).parent_path() / "doc/cosmodrome").string());
+  put(out, {docs, "/README.md and the descriptions of the program's files in ", docs,
+            "/docs: scene\\-format.md (scene files), events\\-format.md (scripted input), json.md (the keys and units "
+            "of \\-\\-json), widgets.md, rendering.md, manual.md (how this page is made).\n"});
   return out;
 }
 

@@ -63,16 +63,39 @@ TEST_F(Installed, LaysOutProgramDataDocsAndDesktopFiles) {
       "share/cosmodrome/scenes/main.json",
       "share/doc/cosmodrome/README.md",
       "share/doc/cosmodrome/docs/scene-format.md",
-      "share/man/man1/cosmodrome.1",
+      "share/doc/cosmodrome/data/universe/SOURCES.md",
+      "share/doc/cosmodrome/changelog.gz",
+      "share/doc/cosmodrome/copyright",
+      "share/man/man1/cosmodrome.1.gz",
       "share/bash-completion/completions/cosmodrome",
       "share/applications/org.cosmodrome.Cosmodrome.desktop",
       "share/icons/hicolor/scalable/apps/org.cosmodrome.Cosmodrome.svg",
       "share/metainfo/org.cosmodrome.Cosmodrome.metainfo.xml",
   };
   for (const char* f : expected) EXPECT_TRUE(fs::is_regular_file(prefix_ / f)) << f;
-  // The generators of tabular data stay in the sources.
-  for (const auto& e : fs::recursive_directory_iterator(prefix_ / "share/cosmodrome"))
+  // The icon at every size a dock or menu asks for, drawn from the SVG.
+  for (int size : {16, 32, 48, 64, 128, 256, 512}) {
+    const std::string dim = std::to_string(size) + "x" + std::to_string(size);
+    const fs::path png = prefix_ / ("share/icons/hicolor/" + dim + "/apps/org.cosmodrome.Cosmodrome.png");
+    ASSERT_TRUE(fs::is_regular_file(png)) << png;
+    if (haveTool("file")) {
+      const std::string side = std::to_string(size);
+      EXPECT_NE(sh("file -b " + q(png)).out.find(side + " x " + side), std::string::npos) << png;
+    }
+  }
+  // The generators of tabular data stay in the sources, the notes on the
+  // data's sources go to the documentation.
+  for (const auto& e : fs::recursive_directory_iterator(prefix_ / "share/cosmodrome")) {
     EXPECT_NE(e.path().extension(), ".py") << e.path();
+    EXPECT_NE(e.path().extension(), ".sh") << e.path();
+    EXPECT_NE(e.path().filename(), "SOURCES.md") << e.path();
+  }
+  // The copyright file names the data's published sources.
+  std::ifstream in(prefix_ / "share/doc/cosmodrome/copyright");
+  const std::string copyright((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+  for (const char* source : {"Files: data/universe/*", "JPL SSD", "Files: data/spacecraft/*", "S1 NASA Shuttle Reference"})
+    EXPECT_NE(copyright.find(source), std::string::npos) << source;
 }
 
 TEST_F(Installed, DesktopEntryIconAndMetainfoValidate) {
@@ -89,11 +112,14 @@ TEST_F(Installed, DesktopEntryIconAndMetainfoValidate) {
   const std::string entry((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_NE(entry.find("\nIcon=org.cosmodrome.Cosmodrome\n"), std::string::npos) << entry;
   EXPECT_NE(entry.find("\nExec=cosmodrome\n"), std::string::npos) << entry;
+  // Docks match the window to the entry by its class, the program's id.
+  EXPECT_NE(entry.find("\nStartupWMClass=org.cosmodrome.Cosmodrome\n"), std::string::npos) << entry;
+  EXPECT_NE(entry.find("\nExec=cosmodrome --fullscreen\n"), std::string::npos) << entry;
 }
 
 TEST_F(Installed, ManualPageFormatsWithoutWarnings) {
   if (!haveTool("groff")) GTEST_SKIP() << "groff is not installed";
-  const Shell r = sh("groff -man -Tutf8 -ww -z " + q(prefix_ / "share/man/man1/cosmodrome.1"));
+  const Shell r = sh("zcat " + q(prefix_ / "share/man/man1/cosmodrome.1.gz") + " | groff -man -Tutf8 -ww -z");
   EXPECT_EQ(r.status, 0) << r.out;
   EXPECT_EQ(r.out, "");
 }

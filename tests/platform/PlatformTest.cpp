@@ -139,3 +139,31 @@ TEST(CliTest, UsageErrorsOfEveryCommandAreOneLineAndAHint) {
   EXPECT_EQ(runProgram("render --events /no/such/events.json", &out), 1);
   EXPECT_EQ(out, "cosmodrome: render: /no/such/events.json: cannot open: No such file or directory\n");
 }
+
+// The interface font is asked of fontconfig; without a Chinese face the
+// warning names the query that failed, and COSMO_FONT still names a file.
+TEST(CliTest, FontComesFromFontconfigAndTheFailureNamesTheQuery) {
+  const std::string conf = ::testing::TempDir() + "cosmodrome-empty-fonts.conf";
+  std::FILE* f = std::fopen(conf.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+  ASSERT_EQ(std::fclose(f), 0);
+  const struct {
+    std::string environment, warning;
+  } cases[] = {
+      {"FONTCONFIG_FILE=" + conf, "cosmodrome: warning: fontconfig found no font for \"sans:lang=zh-cn\""},
+      {"COSMO_FONT=/no/such/font.ttc", "cosmodrome: warning: /no/such/font.ttc: cannot load the font"},
+  };
+  for (const auto& c : cases) {
+    std::string out;
+    const std::string shell = "env " + c.environment + " COSMO_NO_AUDIO=1 " + std::string(COSMO_BINARY) +
+                              " render --frames 1 --width 64 --height 64 --out " + ::testing::TempDir() + "cosmodrome-font.png 2>&1";
+    FILE* p = popen(shell.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    EXPECT_NE(out.find(c.warning), std::string::npos) << c.environment << "\n" << out;
+  }
+}

@@ -425,7 +425,8 @@ struct GLBackend::Impl {
       f = io.Fonts->AddFontFromMemoryTTF(ttf.data, static_cast<int>(ttf.size), Fonts::kAtlasPixelSize, &cfg,
                                          ranges.data());
     if (!f) {
-      Platform::warnOnce("font", file + ": cannot load the font; Chinese texts will not show");
+      Platform::warnOnce("font", (file.empty() ? Fonts::fontError() : file + ": cannot load the font") +
+                                     "; Chinese texts will not show");
       ImFontConfig def;
       def.SizePixels = Fonts::kAtlasPixelSize;
       f = io.Fonts->AddFontDefault(&def);

@@ -1,5 +1,7 @@
 #include "platform/widgets/Fonts.h"
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdlib>
 #include <set>
 
@@ -109,18 +111,61 @@ std::vector<uint16_t> glyphRanges() {
 bool atlasOutdated() { return state().outdated; }
 void atlasBuilt() { state().outdated = false; }
 
-std::string fontFile() {
-  if (const char* f = std::getenv("COSMO_FONT"); f && *f) return f;
-  return "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
+namespace {
+struct FontChoice {
+  std::string file, error;
+  int face = 0;
+};
+
+// The face fontconfig matches for the query, provided it covers Chinese: the
+// best match of a system without a Chinese font is some Latin face, which
+// would draw every interface text as boxes.
+FontChoice askFontconfig() {
+  FontChoice c;
+  const std::string query = kFontQuery;
+  FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(kFontQuery));
+  if (!pattern || !FcInit()) {
+    if (pattern) FcPatternDestroy(pattern);
+    c.error = "fontconfig could not be set up to look for \"" + query + "\"";
+    return c;
+  }
+  FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+  FcDefaultSubstitute(pattern);
+  FcResult result = FcResultNoMatch;
+  FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+  FcPatternDestroy(pattern);
+  FcChar8* file = nullptr;
+  FcLangSet* langs = nullptr;
+  int index = 0;
+  if (!match || FcPatternGetString(match, FC_FILE, 0, &file) != FcResultMatch) {
+    c.error = "fontconfig found no font for \"" + query + "\"";
+  } else if (FcPatternGetLangSet(match, FC_LANG, 0, &langs) != FcResultMatch ||
+             FcLangSetHasLang(langs, reinterpret_cast<const FcChar8*>("zh-cn")) == FcLangDifferentLang) {
+    c.error = "fontconfig found no Chinese font for \"" + query + "\" (the best match, " +
+              reinterpret_cast<const char*>(file) + ", has no Chinese; install fonts-noto-cjk or set COSMO_FONT)";
+  } else {
+    c.file = reinterpret_cast<const char*>(file);
+    if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) c.face = index;
+  }
+  if (match) FcPatternDestroy(match);
+  return c;
 }
 
-int fontFace() {
-  if (const char* f = std::getenv("COSMO_FONT"); f && *f) {
-    const std::string s = f;
-    return s.size() > 4 && s.compare(s.size() - 4, 4, ".ttc") == 0 ? 2 : 0;
-  }
-  return 2;
+const FontChoice& fontChoice() {
+  static const FontChoice choice = [] {
+    if (const char* f = std::getenv("COSMO_FONT"); f && *f) {
+      const std::string s = f;
+      return FontChoice{s, {}, s.size() > 4 && s.compare(s.size() - 4, 4, ".ttc") == 0 ? 2 : 0};
+    }
+    return askFontconfig();
+  }();
+  return choice;
 }
+}  // namespace
+
+std::string fontFile() { return fontChoice().file; }
+int fontFace() { return fontChoice().face; }
+std::string fontError() { return fontChoice().error; }
 
 ImFont* font() { return state().font; }
 void setFont(ImFont* f) { state().font = f; }

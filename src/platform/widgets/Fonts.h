@@ -29,10 +29,16 @@ std::vector<uint32_t> decodeUtf8(const std::string& s);
 bool atlasOutdated();
 void atlasBuilt();
 
-// Font file and face: NotoSansCJK-Regular.ttc face 2 (Simplified Chinese).
-// $COSMO_FONT overrides the file (face 0 unless it is a .ttc).
-std::string fontFile();
+// The font of the interface texts: the file and face fontconfig gives for a
+// Chinese sans face (kFontQuery; Noto Sans CJK SC on Debian, face 2 of its
+// collection). $COSMO_FONT names a file instead (face 2 of a .ttc, the
+// Simplified Chinese one of the Noto collections, else face 0). Asked once.
+inline constexpr const char* kFontQuery = "sans:lang=zh-cn";
+std::string fontFile();  // empty when no font was found
 int fontFace();
+// Why there is no font ("fontconfig found no face for \"sans:lang=zh-cn\""),
+// or empty when there is one.
+std::string fontError();
 // Pixel height the atlas is rasterised at; texts are scaled from it.
 inline constexpr float kAtlasPixelSize = 40.0f;
 
