@@ -63,6 +63,14 @@ foreach(size ${COSMO_ICON_SIZES})
     DEPENDS ${CMAKE_SOURCE_DIR}/packaging/${COSMO_APP_ID}.svg VERBATIM)
   list(APPEND COSMO_ICONS ${png})
 endforeach()
+# The window shows the 64-pixel icon; it is compiled in, so a program run
+# from its build folder has it as well.
+set(COSMO_WINDOW_ICON ${CMAKE_BINARY_DIR}/generated/WindowIcon.cpp)
+add_custom_command(OUTPUT ${COSMO_WINDOW_ICON}
+  COMMAND ${CMAKE_COMMAND} -DIN=${COSMO_PACKAGE_DIR}/icons/64x64/${COSMO_APP_ID}.png -DOUT=${COSMO_WINDOW_ICON}
+          -DFUNCTION=windowIconPng -DHEADER=app/WindowIcon.h -P ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake
+  DEPENDS ${COSMO_PACKAGE_DIR}/icons/64x64/${COSMO_APP_ID}.png ${CMAKE_SOURCE_DIR}/cmake/EmbedFile.cmake VERBATIM)
+target_sources(cosmo_app PRIVATE ${COSMO_WINDOW_ICON})
 add_custom_target(cosmo_docs ALL DEPENDS ${COSMO_MANPAGE} ${COSMO_COMPLETION} ${COSMO_GZIPPED} ${COSMO_COPYRIGHT}
   ${COSMO_ICONS})
 

@@ -18,6 +18,7 @@
 #include "app/Args.h"
 #include "app/Cli.h"
 #include "app/FrameMeter.h"
+#include "app/WindowIcon.h"
 #include "app/FrameOutput.h"
 #include "platform/core/Engine.h"
 #include "platform/gl/GLBackend.h"
@@ -47,7 +48,8 @@ Args makeArgs(const std::string& command) {
                            "[--follow-launch --from BODY --to BODY [plan flags] [--at SECONDS]] "
                            "[--out-dir DIR] [--every K] [--video FILE.mp4]"
                          : "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N] "
-                           "[--out FILE.png] [--craft TYPE [--free-flight] [--burn] [--count N] [--staging S]]");
+                           "[--out FILE.png] [--craft TYPE [--free-flight] [--burn] [--count N] [--staging S]] "
+                           "[--fullscreen]");
   a.option("scene", "FILE", "scene file, as a path or by its name in the data folder (default: the program's scenes)")
       .option("frames", "N", render ? "frames to run (default 1)" : "quit after N frames")
       .option("width", "W", "width in pixels (default 1280)")
@@ -83,6 +85,7 @@ Args makeArgs(const std::string& command) {
         .option("at", "SECONDS", "with --follow-launch: the moment shown, seconds after lift-off (default 0)")
         .flag("satellites", "with --target: the built-in satellites fly, and --target may name one (ISS, ...)");
   a.option("out", "FILE.png", "write the last frame to this PNG file");
+  if (!render) a.flag("fullscreen", "open the window full screen, at the desktop's resolution");
   if (render) {
     a.about("Runs the program's screens, a scene file or the universe view of one body offscreen, each frame "
             "1/60 s of the program's clock, and writes the last frame, numbered frames or a video. Long runs "
@@ -131,6 +134,7 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
   if (o.height < 16 || o.height > 16384) throw UsageError("--height: expected 16..16384 pixels", a.help());
   o.events = a.get("events");
   o.fps = a.has("fps");
+  o.fullscreen = a.has("fullscreen");
   if (a.has("fps-from")) {
     if (!o.fps) throw UsageError("--fps-from needs --fps", a.help());
     o.fpsFrom = a.getInt("fps-from", 0);
@@ -269,6 +273,12 @@ int runRender(const RenderOptions& o) {
   bo.height = o.height;
   bo.vsync = !o.fps;  // a frame-rate measurement must not wait for the display
   bo.readable = !o.window || !o.out.empty();
+  bo.fullscreen = o.fullscreen;
+  if (o.window) {
+    // Docks match the window to org.cosmodrome.Cosmodrome.desktop by its class.
+    bo.appId = "org.cosmodrome.Cosmodrome";
+    bo.iconPng = std::string(windowIconPng());
+  }
   std::string error;
   std::unique_ptr<GLBackend> backend = GLBackend::create(bo, error);
   if (!backend) {

@@ -20,6 +20,7 @@ struct RenderOptions {
   int height = 720;
   std::string events;  // scripted input file; empty: none
   bool fps = false;    // print finished frames per second and CPU-ms per frame after the first frames
+  bool fullscreen = false;  // the window at the desktop's resolution
   int fpsFrom = -1;    // first frame measured by --fps (-1: after the first few frames)
 
   // Universe view set-up (filled in by the universe view builder).

@@ -8,6 +8,7 @@
 namespace {
 const SubcommandRegistration kWindow(
     "window",
-    "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N] [--out FILE.png] [--craft TYPE ...]",
+    "[--scene FILE] [--width W] [--height H] [--events FILE] [--fps] [--frames N] [--out FILE.png] [--craft TYPE ...] "
+    "[--fullscreen]",
     [](const std::vector<std::string>& args) { return runRender(parseRenderOptions("window", args)); });
 }  // namespace

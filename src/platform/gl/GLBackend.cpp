@@ -10,6 +10,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 #include <imgui.h>
+#include <stb_image.h>
 
 #include <algorithm>
 #include <cfloat>
@@ -349,6 +350,11 @@ struct GLBackend::Impl {
   }
 
   bool initWindow(std::string& error) {
+    // Read when SDL makes the window; a class set by the user stays.
+    if (!opt.appId.empty()) {
+      setenv("SDL_VIDEO_X11_WMCLASS", opt.appId.c_str(), 0);
+      setenv("SDL_VIDEO_WAYLAND_WMCLASS", opt.appId.c_str(), 0);
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("cannot start SDL video: ") + SDL_GetError();
       return false;
@@ -371,14 +377,24 @@ struct GLBackend::Impl {
     // Drawn straight into, the window needs a depth buffer of its own.
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, opt.readable ? 0 : 24);
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    // Full screen starts at the desktop's size, so the window covers the
+    // screen also where no window manager takes it there.
+    int windowW = opt.width, windowH = opt.height;
+    SDL_DisplayMode desktop;
+    if (opt.fullscreen && SDL_GetDesktopDisplayMode(0, &desktop) == 0) {
+      windowW = desktop.w;
+      windowH = desktop.h;
+    }
     window =
-        SDL_CreateWindow(opt.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, opt.width,
-                         opt.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        SDL_CreateWindow(opt.title.c_str(), opt.fullscreen ? 0 : SDL_WINDOWPOS_CENTERED,
+                         opt.fullscreen ? 0 : SDL_WINDOWPOS_CENTERED, windowW, windowH, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                                          (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0));
     if (!window) {
       error = std::string("cannot open a window: ") + SDL_GetError();
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
+    setWindowIcon();
     sdlContext = SDL_GL_CreateContext(window);
     if (!sdlContext) {
       error = std::string("cannot create an OpenGL 3.3 core context: ") + SDL_GetError();
@@ -391,6 +407,21 @@ struct GLBackend::Impl {
     x11Window = x11guard::watch(window);
 #endif
     return true;
+  }
+
+  void setWindowIcon() {
+    if (opt.iconPng.empty() || opt.iconPng.size() > INT32_MAX) return;
+    int w = 0, h = 0, n = 0;
+    unsigned char* rgba = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(opt.iconPng.data()),
+                                                static_cast<int>(opt.iconPng.size()), &w, &h, &n, 4);
+    if (!rgba) return;
+    // Bytes R, G, B, A in memory whatever the machine's byte order.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba, w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+    if (s) {
+      SDL_SetWindowIcon(window, s);
+      SDL_FreeSurface(s);
+    }
+    stbi_image_free(rgba);
   }
 
   void drawableSize(int& w, int& h) const {

@@ -29,6 +29,12 @@ struct GLBackendOptions {
   // of ours is not allocated). saveFrame() needs the frame of our own.
   bool readable = true;
   std::string title = "Cosmodrome";
+  // The window only: full screen at the desktop's resolution, the class
+  // desktops match it to its desktop entry by (X11 WM_CLASS, Wayland app id),
+  // and its icon as a PNG file's bytes (none when empty).
+  bool fullscreen = false;
+  std::string appId;
+  std::string iconPng;
 };
 
 class GLBackend : public Backend {
