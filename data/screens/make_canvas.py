@@ -176,6 +176,8 @@ main_children = [
     holder("Lagrange", (1, 1), (-8, -158), bar_size, [{"type": "LagrangeButton"}], [
         button("Lagrange Points", "拉格朗日", (0, 0), (0, 0), bar_size, font=15),
         button("Lagrange Selection", "L1", (0, 0), (0, 0), bar_size, color=BUTTON_ON),
+        # Back to the body as it was seen before the points were shown.
+        button("Lagrange Back", "返回", (0, 0), (-SLOT_STEP, 0), bar_size, font=16, active=False),
     ]),
     holder("Spaceship Visibility", (1, 1), (-8, -110), bar_size, [{"type": "HideSpaceshipButton"}], [
         button("Spaceship Cockpit", "驾驶舱", (0, 0), (0, 0), bar_size, font=16, active=False),

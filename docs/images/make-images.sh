@@ -49,6 +49,10 @@ cp "$frames/frame-000322.png" "$out/mission-arrival.png"   # frame 8050
   --out "$out/earth-from-sun-1200.png"
 "$bin" render --target Earth --distance 3.5e7 --alt 0 --az -1.223 --date 2027-03-20T00:00:00 \
   --out "$out/earth-from-sun-0000.png"
+# The Moon's five Lagrange points: the Moon tapped, 拉格朗日 pressed (the camera
+# on L1), then zoomed out and turned to look down on the Earth-Moon system.
+"$bin" render --date 2030-01-01T00:00:00 --frames 440 --events docs/events/lagrange-earth-moon.json \
+  --out "$out/lagrange-earth-moon.png"
 # The Earth-Mars porkchop map.
 "$bin" porkchop --from Earth --to Mars --depart 2026-01-01..2029-12-31 --tof 100..450 --grid 300 \
   --out "$out/porkchop-earth-mars.png"
