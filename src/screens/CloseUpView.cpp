@@ -1,5 +1,7 @@
 #include "screens/CloseUpView.h"
 
+#include <cmath>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "screens/Music.h"
@@ -11,6 +13,28 @@ namespace {
 constexpr float kCloseUpRadius = 3.5f;
 }  // namespace
 
+void CloseUpView::faceTheLight(Node* copy, const SpaceObject* body, const Node* star) {
+  // The copy keeps the turn of the body's own surface, so the face its star
+  // lights now in the sky is known: it is turned about its axis to face the
+  // close-up's light, which stands on the viewer's side. The close-up then
+  // shows the day side the sky has at this hour rather than a night side.
+  if (!copy || !body || !star || !body->surfaceObject || !body->parentStar || !body->parentStar->node() ||
+      !body->node())
+    return;
+  const glm::dvec3 toStar =
+      glm::dvec3(body->parentStar->node()->position()) - glm::dvec3(body->node()->position());
+  const glm::dvec3 toLight = glm::dvec3(star->position()) - glm::dvec3(copy->position());
+  if (glm::length(toStar) <= 0.0 || glm::length(toLight) <= 0.0) return;
+  // Both in the surface's own frame (the copy and the body's surface share it).
+  const glm::dvec3 sun = glm::inverse(glm::dquat(body->surfaceObject->rotation())) * glm::normalize(toStar);
+  const glm::dvec3 lamp = glm::inverse(glm::dquat(copy->rotation())) * glm::normalize(toLight);
+  if (std::hypot(sun.x, sun.z) < 1e-6 || std::hypot(lamp.x, lamp.z) < 1e-6) return;  // along the axis
+  // A turn by a about the surface's y axis adds a to atan2(x, z).
+  const double a = std::atan2(lamp.x, lamp.z) - std::atan2(sun.x, sun.z);
+  copy->setLocalRotation(copy->localRotation() *
+                         Quaternion(glm::angleAxis(static_cast<float>(a), Vector3(0, 1, 0))));
+}
+
 SpaceSurface* CloseUpView::place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body,
                                  Node* star) {
   if (!instance || !holder) return nullptr;
@@ -20,6 +44,7 @@ SpaceSurface* CloseUpView::place(std::unique_ptr<Node> instance, Node* holder, i
   SpaceSurface* surface = copy->getComponent<SpaceSurface>();
   if (surface) {
     surface->initObjectInfo(layer, body, star);
+    faceTheLight(copy, body, star);
     // The close-up set-up sizes planets to the close-up radius but leaves
     // stars at a fixed small scale: the holder makes up the difference so
     // that every body fills the same part of the view.

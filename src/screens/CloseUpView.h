@@ -14,6 +14,9 @@ namespace CloseUpView {
 // Puts `instance` under `holder`, moves it to `layer`, prepares it for the
 // close-up with `body` and the light node `star`; returns its surface component.
 SpaceSurface* place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body, Node* star);
+// Turns a placed copy about its axis so that the face its body's star lights
+// at this hour faces the light node `star`.
+void faceTheLight(Node* copy, const SpaceObject* body, const Node* star);
 // Moves the holder to the offset for the window's current shape.
 void placeHolder(Node* holder, const Vector3& landscape, const Vector3& portrait);
 // Spins a loaded copy (display speed).

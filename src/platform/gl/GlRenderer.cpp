@@ -567,6 +567,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         }
         setColor(p.loc("uColor"), at->color);
         glUniform1f(p.loc("uBrightness"), at->brightness);
+        // Seen from outside the shell, its glow beside the globe fades out.
+        const bool outside = glm::length(glm::dvec3(pos) - f.eye) > rad;
+        glUniform1f(p.loc("uSurface"), outside ? 1.0f / (1.0f + at->height) : 0.0f);
         bool selfLit = false;
         if (!at->lights.empty()) {
           setLights(p, lightsOf(f, at->lights), pos);

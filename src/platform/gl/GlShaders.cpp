@@ -186,12 +186,21 @@ uniform vec4 uColor;
 uniform float uBrightness;
 uniform bool uSelfLit;
 uniform float uLogC;
+uniform float uSurface;  // seen from outside: the surface's radius over the shell's; else 0
 out vec4 fragColor;
 vec4 atmosphere(vec3 pos, vec3 n) {
   vec3 v = normalize(-pos);
   // (1 - |n.v|)^2.5 as t^2 sqrt(t): a square root is one instruction where
   // the software rasteriser builds pow from a logarithm and an exponential.
-  float t = 1.0 - abs(dot(n, v));
+  float nv = abs(dot(n, v));
+  float t = 1.0 - min(nv, 1.0);
+  // Beside the globe the ray passes sqrt(1 - (n.v)^2) shell radii from the
+  // centre: the glow the limb has there thins out to nothing at the shell's
+  // top, so that the outline ends softly instead of at a bright rim.
+  float miss = sqrt(max(1.0 - nv * nv, 0.0));
+  float above = clamp((miss - uSurface) / max(1.0 - uSurface, 1e-4), 0.0, 1.0);
+  float tl = 1.0 - sqrt(max(1.0 - uSurface * uSurface, 0.0));
+  if (uSurface > 0.0 && above > 0.0) t = tl * (1.0 - above) * (1.0 - above);
   float rim = t * t * sqrt(t);
   vec3 lit = uSelfLit ? vec3(1.0) : clamp(lighting(pos, n) + 0.15, 0.0, 1.5);
   return vec4(uColor.rgb * rim * uBrightness * lit, 1.0);

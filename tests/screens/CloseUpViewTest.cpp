@@ -1,0 +1,54 @@
+// The close-up copy of a body is turned about its axis so that the face its
+// star lights in the sky faces the close-up's own light.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Node.h"
+#include "screens/CloseUpView.h"
+#include "universe/Globals.h"
+#include "universe/SpaceObject.h"
+
+namespace {
+
+double azimuth(const glm::dvec3& v) { return std::atan2(v.x, v.z); }
+
+TEST(CloseUpView, TheFaceLitInTheSkyFacesTheCloseUpsLight) {
+  Engine::reset();
+  resetGlobals();
+  Node* root = Engine::get().root();
+  Node* starNode = root->addChild("Star");
+  auto* star = starNode->addComponent<SpaceObject>();
+  Node* bodyNode = root->addChild("Body");
+  auto* body = bodyNode->addComponent<SpaceObject>();
+  body->parentStar = star;
+  body->surfaceObject = bodyNode->addChild("Surface");
+  body->surfaceObject->setLocalRotation(Math::euler({0, 0, 23}) * Math::euler({0, 140, 0}));  // tilted, turned
+  starNode->setPosition({5e3f, 100.0f, -2e3f});
+  // The close-up: its own light and a copy holding the body's turn, in a
+  // holder turned another way.
+  Node* holder = root->addChild("Holder");
+  holder->setPosition({0, -1e5f, 0});
+  holder->setLocalRotation(Math::euler({0, -200, 0}));
+  Node* lamp = root->addChild("Lamp");
+  lamp->setPosition(holder->position() + Vector3(-30, 23, -32));
+  Node* copy = holder->addChild("Copy");
+  copy->setLocalRotation(body->surfaceObject->localRotation());
+  const glm::dquat tiltBefore(copy->rotation());
+
+  CloseUpView::faceTheLight(copy, body, lamp);
+
+  const glm::dvec3 sun = glm::inverse(glm::dquat(body->surfaceObject->rotation())) *
+                         glm::normalize(glm::dvec3(starNode->position() - bodyNode->position()));
+  const glm::dvec3 light = glm::inverse(glm::dquat(copy->rotation())) *
+                           glm::normalize(glm::dvec3(lamp->position() - copy->position()));
+  EXPECT_NEAR(std::remainder(azimuth(sun) - azimuth(light), 2 * M_PI), 0.0, 1e-4);
+  // Turned about its own axis only: the axis stays where it was.
+  const glm::dvec3 axisBefore = tiltBefore * glm::dvec3(0, 1, 0), axisAfter = glm::dquat(copy->rotation()) * glm::dvec3(0, 1, 0);
+  EXPECT_NEAR(glm::length(axisBefore - axisAfter), 0.0, 1e-5);
+  Engine::reset();
+  resetGlobals();
+}
+
+}  // namespace
