@@ -1,14 +1,16 @@
-// `cosmodrome positions --date ISO [--frame F] [--geocentric] [--json]`: where
-// the per-frame positioning puts every body at a date, in metres in the
+// `cosmodrome positions --date ISO [--frame F] [--geocentric] [--apparent] [--json]`:
+// where the per-frame positioning puts every body at a date, in metres in the
 // universe frame (the J2000 ecliptic) or the ecliptic of date, before any
 // re-centring on a camera target; with --geocentric also each Solar System
-// body's J2000 right ascension and declination seen from the Earth's centre,
-// to set beside an almanac.
+// body's J2000 right ascension and declination seen from the Earth's centre
+// and the Earth's subsolar point, with --apparent the places of date, to set
+// beside an almanac.
 #include <cmath>
 #include <cstdio>
 #include <optional>
 #include <string>
 
+#include <erfa.h>
 #include <nlohmann/json.hpp>
 
 #include "app/Args.h"
@@ -19,6 +21,7 @@
 #include "platform/core/Backend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
+#include "universe/BodyRotation.h"
 #include "universe/DateTime.h"
 #include "universe/Enums.h"
 #include "universe/Ephemeris.h"
@@ -31,7 +34,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "positions --date YYYY-MM-DDThh:mm:ssZ [--frame j2000|ecliptic-of-date] [--geocentric] [--satellites] [--json]";
+    "positions --date YYYY-MM-DDThh:mm:ssZ [--frame j2000|ecliptic-of-date] [--geocentric] [--apparent] "
+    "[--satellites] [--json]";
 constexpr double kSpeedOfLight = 299792458.0;
 constexpr double kAU = 1.495978707e11;
 
@@ -62,21 +66,63 @@ Vector3d earthCentre(const SpaceObject* earth, DateTime date) {
 }
 
 struct Geocentric {
-  double ra, dec, distance;  // degrees, degrees, metres
+  double ra, dec, distance;       // degrees, degrees, metres: astrometric, J2000
+  double apparentRa, apparentDec;  // degrees: apparent, true equator and equinox of date
 };
 
+// The Earth's centre (m) and heliocentric velocity (m/s) at a date, and the
+// precession-nutation matrix of the date, as the apparent places need them.
+struct Observer {
+  Vector3d position, velocity, sun;
+  const SpaceObject* sunObject;
+  double npb[3][3];
+};
+
+Observer observerAt(const SpaceObject* earth, DateTime date) {
+  Observer o{};
+  o.position = earthCentre(earth, date);
+  const int64_t half = 30 * DateTime::TicksPerSecond;
+  const DateTime before = date.addTicksClamped(-half), after = date.addTicksClamped(half);
+  o.velocity = (earthCentre(earth, after) - earthCentre(earth, before)) / ((after.ticks - before.ticks) * 1e-7);
+  o.sunObject = earth->parentStar;
+  o.sun = o.sunObject ? systemPosition(o.sunObject, date) : Vector3d(0.0);
+  double tt1, tt2;
+  Ephemeris::julianDateTT(date.ticks / 10000, tt1, tt2);
+  eraPnm06a(tt1, tt2, o.npb);
+  return o;
+}
+
 // Astrometric place: where the body was when the light now arriving left it.
-Geocentric geocentric(const SpaceObject* so, const Vector3d& earth, DateTime date) {
-  Vector3d rho = systemPosition(so, date) - earth;
+// The apparent place adds the Sun's bending of that light, the aberration of
+// the Earth's motion and the precession and nutation to the date.
+Geocentric geocentric(const SpaceObject* so, const Observer& earth, DateTime date) {
+  Vector3d rho = systemPosition(so, date) - earth.position;
   for (int i = 0; i < 3; ++i) {
     const double lightMs = glm::length(rho) / kSpeedOfLight * 1000.0;
     // Near the first date of the calendar the light left before it: the
     // earliest date stands in (a few minutes, far below what the orbits resolve then).
-    rho = systemPosition(so, date.addTicksClamped(-std::llround(lightMs) * DateTime::TicksPerMillisecond)) - earth;
+    rho = systemPosition(so, date.addTicksClamped(-std::llround(lightMs) * DateTime::TicksPerMillisecond)) - earth.position;
   }
   Geocentric g{};
-  Utils::rightAscensionDeclination(Utils::equatorialJ2000(rho), g.ra, g.dec);
+  const Vector3d eq = Utils::equatorialJ2000(rho);
+  Utils::rightAscensionDeclination(eq, g.ra, g.dec);
   g.distance = glm::length(rho);
+
+  double p[3] = {eq.x / g.distance, eq.y / g.distance, eq.z / g.distance}, p1[3], p2[3], p3[3];
+  const Vector3d fromSun = Utils::equatorialJ2000(earth.position - earth.sun);
+  const double em = glm::length(fromSun);
+  double e[3] = {fromSun.x / em, fromSun.y / em, fromSun.z / em};
+  if (so == earth.sunObject)
+    std::copy(p, p + 3, p1);  // the Sun's own light is not bent by it
+  else
+    eraLdsun(p, e, em / kAU, p1);
+  const Vector3d ve = Utils::equatorialJ2000(earth.velocity) / kSpeedOfLight;
+  double v[3] = {ve.x, ve.y, ve.z};
+  eraAb(p1, v, em / kAU, std::sqrt(1.0 - glm::dot(ve, ve)), p2);
+  double npb[3][3];
+  std::copy(&earth.npb[0][0], &earth.npb[0][0] + 9, &npb[0][0]);
+  eraRxp(npb, p2, p3);
+  Utils::rightAscensionDeclination(Vector3d(p3[0], p3[1], p3[2]), g.apparentRa, g.apparentDec);
   return g;
 }
 
@@ -89,7 +135,12 @@ int runPositions(const std::vector<std::string>& argv) {
               "date's mean ecliptic and equinox); axes: x the equinox, y the ecliptic's north pole, z longitude 90");
   args.flag("geocentric",
             "add each Solar System body's J2000 right ascension and declination (degrees) and distance seen from "
-            "the Earth's centre, corrected for light time");
+            "the Earth's centre, corrected for light time, and the Earth's subsolar point (latitude, longitude)");
+  args.flag("apparent",
+            "with the geocentric places (implies --geocentric) also each one's apparent right ascension and "
+            "declination of date (degrees): light time, the Sun's bending of the light, aberration, and the "
+            "precession and nutation to the true equator and equinox of the date (IAU 2006/2000A), as an almanac "
+            "gives them");
   args.flag("satellites", "add the six built-in artificial satellites (ISS, Hubble, TESS, James Webb, Kepler, "
                          "Sputnik 1) where they fly at the date");
   args.flag("json", "print JSON instead of a table");
@@ -98,7 +149,8 @@ int runPositions(const std::vector<std::string>& argv) {
   if (frame != "j2000" && frame != "ecliptic-of-date")
     throw UsageError("positions: --frame \"" + frame + "\": expected j2000 or ecliptic-of-date");
   const bool ofDate = frame == "ecliptic-of-date";
-  const bool withGeocentric = args.has("geocentric");
+  const bool withApparent = args.has("apparent");
+  const bool withGeocentric = args.has("geocentric") || withApparent;
   if (!args.has("date")) throw UsageError("positions: --date is required");
   const std::string dateText = args.get("date");
   const DateTime::ParseResult parsed = DateTime::parseIso(dateText);
@@ -135,15 +187,25 @@ int runPositions(const std::vector<std::string>& argv) {
   };
   const double centuries = Utils::julianCenturies(date);
   const SpaceObject* earth = Universe::earth;
-  const Vector3d earthAt = earth ? earthCentre(earth, date) : Vector3d(0.0);
+  const Observer observer = earth && withGeocentric ? observerAt(earth, date) : Observer{};
   // The bodies a geocentric place is given for: the Solar System's, but the
   // Earth itself and the system's own node.
   auto geocentricOf = [&](const SpaceObject* so) -> std::optional<Geocentric> {
     if (!withGeocentric || !earth || so == earth || so->solarSystemIndex() != earth->solarSystemIndex() ||
         so->objectType == spaceObjectType::STAR_SYSTEM)
       return std::nullopt;
-    return geocentric(so, earthAt, date);
+    return geocentric(so, observer, date);
   };
+  // The point of the Earth with the Sun overhead, on the surface as drawn.
+  struct LatLon {
+    double lat, lon;
+  };
+  std::optional<LatLon> subsolar;
+  if (withGeocentric && earth && observer.sunObject) {
+    LatLon p{};
+    BodyRotation::subsolarPoint(date.ticks / 10000, observer.sun - observer.position, p.lat, p.lon);
+    subsolar = p;
+  }
   nlohmann::json bodies = nlohmann::json::array();
   if (!json) {
     say("# %s, frame %s\n", date.toIsoString().c_str(), frame.c_str());
@@ -167,6 +229,8 @@ int runPositions(const std::vector<std::string>& argv) {
         b["geocentric"] = {{"ra_deg", g->ra}, {"dec_deg", g->dec}, {"distance_m", g->distance}};
       else if (withGeocentric)
         b["geocentric"] = nullptr;
+      if (withApparent)
+        b["apparent"] = g ? nlohmann::json{{"ra_deg", g->apparentRa}, {"dec_deg", g->apparentDec}} : nullptr;
       bodies.push_back(std::move(b));
     } else {
       say("%-4d %-4d %-4d %-4d %-24s %16.9g %16.9g %16.9g", so->solarSystemIndex(), so->starIndex(),

@@ -118,4 +118,9 @@ Quaternion surfaceRotation(const Axes& axes) {
   return glm::normalize(glm::quat_cast(m));
 }
 
+Axes axesOfSurface(const Quaternion& q) {
+  const Vector3d x = -Vector3d(q * Vector3(1, 0, 0)), y = -Vector3d(q * Vector3(0, 0, 1)), z(q * Vector3(0, 1, 0));
+  return Axes(Utils::equatorialJ2000(x), Utils::equatorialJ2000(y), Utils::equatorialJ2000(z));
+}
+
 }  // namespace BodyRotation

@@ -69,4 +69,8 @@ void subsolarPoint(int64_t timeMs, const Vector3d& sunFromEarth, double& lat, do
 // the universe frame.
 Quaternion surfaceRotation(const Axes& axes);
 
+// The inverse: the body-fixed axes of a surface mesh turned by `q` in the
+// universe frame.
+Axes axesOfSurface(const Quaternion& q);
+
 }  // namespace BodyRotation

@@ -742,6 +742,12 @@ bool SpaceObject::surfaceAxes(int64_t timeMs, BodyRotation::Axes& axes) const {
   return false;
 }
 
+bool SpaceObject::drawnSurfaceAxes(BodyRotation::Axes& axes) const {
+  if (!surfaceObject || !node()) return false;
+  axes = BodyRotation::axesOfSurface(node()->localRotation() * surfaceObject->localRotation());
+  return true;
+}
+
 Vector3 SpaceObject::getRotationAxis() const { return surfaceObject ? surfaceObject->up() : Vector3(0, 1, 0); }
 
 void SpaceObject::updateSurface() {

@@ -205,6 +205,9 @@ class SpaceObject : public ComponentOf<SpaceObject> {
   // body's prime meridian towards its parent (from the bodies' present
   // places). False for bodies that spin by their period alone.
   bool surfaceAxes(int64_t timeMs, BodyRotation::Axes& axes) const;
+  // The axes of the surface as it is drawn now (in the universe frame,
+  // equatorial J2000); false for a body without a surface.
+  bool drawnSurfaceAxes(BodyRotation::Axes& axes) const;
   void updateSurface();
   void updateSurfaceMaterials();
   void updateSolarFlares(bool enable);

@@ -476,3 +476,77 @@ TEST(PositionsCommandSky, EclipticOfDateIsTheUniverseTurnedByThePrecession) {
   EXPECT_NEAR(std::remainder(lonB - lonA, 360.0), 1.397 * 0.9942, 0.01);
   EXPECT_NEAR(glm::length(q) / glm::length(p), 1.0, 1e-9);
 }
+
+// `positions --apparent`: the Sun's apparent right ascension and declination
+// of date against the Astronomical Almanac's low-precision solar formulas
+// (0.01 degrees, 1950-2050), and the subsolar point the same dates give by
+// hand from the equation of time and the declination.
+TEST(PositionsCommandSky, ApparentSunAndSubsolarPointMatchTheAlmanac) {
+  struct Case {
+    const char* date;
+    double ra, dec;        // apparent, of date
+    double lat, lon;       // subsolar point
+  };
+  const Case cases[] = {{"2027-03-20T12:00:00Z", 359.6795, -0.1389, -0.139, 1.884},
+                        {"2027-06-21T00:00:00Z", 89.3854, 23.4338, 23.434, -179.583},
+                        {"2027-11-03T06:00:00Z", 218.1651, -14.9947, -14.995, 85.888}};
+  for (const Case& c : cases) {
+    const auto j = nlohmann::json::parse(runProgram(std::string("positions --apparent --json --date ") + c.date),
+                                         nullptr, false);
+    ASSERT_FALSE(j.is_discarded()) << c.date;
+    bool found = false;
+    for (const auto& b : j.at("bodies")) {
+      if (b.at("name") != "Sun") continue;
+      found = true;
+      const auto& a = b.at("apparent");
+      EXPECT_NEAR(std::remainder(a.at("ra_deg").get<double>() - c.ra, 360.0), 0.0, 0.01) << c.date;
+      EXPECT_NEAR(a.at("dec_deg").get<double>(), c.dec, 0.01) << c.date;
+      // The astrometric J2000 place differs by the precession since 2000 (a third of a degree).
+      EXPECT_GT(std::fabs(std::remainder(b.at("geocentric").at("ra_deg").get<double>() - c.ra, 360.0)), 0.1);
+    }
+    EXPECT_TRUE(found) << c.date;
+    EXPECT_NEAR(j.at("subsolar").at("lat_deg").get<double>(), c.lat, 0.03) << c.date;
+    EXPECT_NEAR(std::remainder(j.at("subsolar").at("lon_deg").get<double>() - c.lon, 360.0), 0.0, 0.05) << c.date;
+  }
+}
+
+// `bodies --date --json`: the pole and prime meridian the surfaces are drawn
+// with, against the IAU elements worked out for 2027-03-20 12:00 UTC (d = 9940
+// days from J2000); the Earth's W from its sidereal angle agrees with the IAU's
+// linear formula to a tenth of a degree, its pole moved by the precession.
+TEST(BodiesCommandSky, PolesAndPrimeMeridiansOfTheDate) {
+  const auto j = nlohmann::json::parse(runProgram("bodies --json --date 2027-03-20T12:00:00Z"), nullptr, false);
+  ASSERT_FALSE(j.is_discarded());
+  struct Case {
+    const char* name;
+    const char* rotation;
+    double ra, dec, w, wTolerance;
+  };
+  const Case cases[] = {
+      {"Sun", "IAU", 286.13, 63.87, 317.1234, 0.01},
+      {"Mars", "IAU", 317.6526, 52.8699, 3.2146, 0.01},
+      {"Jupiter", "IAU", 268.0548, 64.4960, 93.4870, 0.01},
+      {"Saturn", "IAU", 40.5792, 83.5359, 10.9391, 0.01},
+      {"Earth", "Earth", 359.82, 89.848, 267.5336, 0.15},
+  };
+  for (const Case& c : cases) {
+    bool found = false;
+    for (const auto& b : j.at("bodies")) {
+      if (b.at("name") != c.name) continue;
+      found = true;
+      EXPECT_EQ(b.at("rotation"), c.rotation) << c.name;
+      EXPECT_NEAR(b.at("pole").at("ra_deg").get<double>(), c.ra, 0.01) << c.name;
+      EXPECT_NEAR(b.at("pole").at("dec_deg").get<double>(), c.dec, 0.01) << c.name;
+      EXPECT_NEAR(std::remainder(b.at("primeMeridian_deg").get<double>() - c.w, 360.0), 0.0, c.wTolerance) << c.name;
+    }
+    EXPECT_TRUE(found) << c.name;
+  }
+  for (const auto& b : j.at("bodies")) {
+    if (b.at("name") == "Moon") {
+      EXPECT_EQ(b.at("rotation"), "locked");
+    }
+    if (b.at("type") == "STAR_SYSTEM") {
+      EXPECT_TRUE(b.at("pole").is_null()) << b.at("name");
+    }
+  }
+}

@@ -85,7 +85,7 @@ TEST(JsonOutput, EveryKeyIsDocumented) {
   // Each command with the flags that change what it prints; together the
   // runs of a command must show every key its table lists.
   const std::map<std::string, std::vector<std::string>> runs = {
-      {"bodies", {"bodies --json"}},
+      {"bodies", {"bodies --json", "bodies --json --date 2027-03-20T12:00:00Z"}},
       {"fly", {"fly --from Earth --to Moon --date 2026-01-01T00:00:00Z --samples 3 --json"}},
       {"launch-window",
        {"launch-window --from Earth --to Mars --date 2026-01-01T00:00:00Z --json",
@@ -96,7 +96,8 @@ TEST(JsonOutput, EveryKeyIsDocumented) {
       {"porkchop", {"porkchop --from Earth --to Mars --date 2026-01-01T00:00:00Z --grid 4 --json"}},
       {"positions",
        {"positions --date 2026-01-01T00:00:00Z --json",
-        "positions --date 1960-01-01T00:00:00Z --frame ecliptic-of-date --geocentric --satellites --json"}},
+        "positions --date 1960-01-01T00:00:00Z --frame ecliptic-of-date --geocentric --satellites --json",
+        "positions --date 2027-03-20T12:00:00Z --apparent --json"}},
   };
   // A command that offers --json is run here and documented there.
   for (const CommandDoc& c : describeCommands()) {
