@@ -212,9 +212,14 @@ int runPositions(const std::vector<std::string>& argv) {
     if (withGeocentric)
       say("# geocentric: J2000 right ascension and declination (degrees) from the Earth's centre, light-time "
                   "corrected; distance in AU\n");
+    if (withApparent) say("# apparent: right ascension and declination of date (true equator and equinox), degrees\n");
+    if (subsolar)
+      say("# the Earth's subsolar point: latitude %.4f, longitude %.4f (degrees, east positive)\n", subsolar->lat,
+          subsolar->lon);
     say("%-4s %-4s %-4s %-4s %-24s %16s %16s %16s", "sys", "star", "plan", "moon", "name", "x_m", "y_m",
                 "z_m");
     if (withGeocentric) say(" %10s %10s %12s", "ra_deg", "dec_deg", "dist_au");
+    if (withApparent) say(" %10s %10s", "app_ra", "app_dec");
     say("\n");
   }
   forEachBody([&](SpaceObject* so) {
@@ -236,6 +241,7 @@ int runPositions(const std::vector<std::string>& argv) {
       say("%-4d %-4d %-4d %-4d %-24s %16.9g %16.9g %16.9g", so->solarSystemIndex(), so->starIndex(),
                   so->planetIndex(), so->satelliteIndex(), so->englishName().c_str(), p.x, p.y, p.z);
       if (g) say(" %10.5f %10.5f %12.8f", g->ra, g->dec, g->distance / kAU);
+      if (g && withApparent) say(" %10.5f %10.5f", g->apparentRa, g->apparentDec);
       say("\n");
     }
   });
@@ -280,6 +286,9 @@ int runPositions(const std::vector<std::string>& argv) {
   if (json) {
     nlohmann::json out{{"date", date.toIsoString()}, {"frame", frame}, {"bodies", bodies}};
     if (args.has("satellites")) out["satellites"] = satellites;
+    if (withGeocentric)
+      out["subsolar"] = subsolar ? nlohmann::json{{"lat_deg", subsolar->lat}, {"lon_deg", subsolar->lon}}
+                                 : nlohmann::json(nullptr);
     text = out.dump(1) + "\n";
   }
   std::fputs(text.c_str(), stdout);

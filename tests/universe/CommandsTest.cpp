@@ -112,10 +112,11 @@ TEST(PositionsCommand, GeocentricPlacesOnTheFirstDay) {
       if (b["name"] == "Moon") moonRa.push_back(b["geocentric"]["ra_deg"].get<double>());
     }
     EXPECT_GE(placed, 30);  // the Solar System's bodies but the Earth and the system's own node
-    // The table is the same answer, whole.
+    // The table is the same answer, whole: a line a body after the date, the
+    // key to the geocentric columns, the subsolar point and the heading.
     const CommandRun table = runProgram(std::string("positions --geocentric --date ") + c.date);
     EXPECT_EQ(table.status, 0);
-    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), static_cast<long>(j["bodies"].size()) + 3);
+    EXPECT_EQ(std::count(table.out.begin(), table.out.end(), '\n'), static_cast<long>(j["bodies"].size()) + 4);
   }
   // The Moon moves about 13 degrees a day, and not at all in a second.
   ASSERT_EQ(moonRa.size(), 4u);
