@@ -529,8 +529,8 @@ tutorials_screen = node("Tutorials Screen", [stretch(), {"type": "Image", "color
                                                          "raycastTarget": False},
                                              {"type": "FlowLayout", "items": ["Tutorial Text", "Tutorial Text 2"],
                                               "start": [28, 20], "spacing": 12, "lineSpacing": 0, "fromTop": True}], [
-    label("Tutorial Text", TUTORIAL_LEFT, (0, 1), (28, -20), (580, 560), 19, WHITE),
-    label("Tutorial Text 2", TUTORIAL_RIGHT, (0, 1), (620, -20), (600, 560), 19, WHITE),
+    label("Tutorial Text", TUTORIAL_LEFT, (0, 1), (28, -20), (500, 560), 19, WHITE),
+    label("Tutorial Text 2", TUTORIAL_RIGHT, (0, 1), (540, -20), (500, 560), 19, WHITE),
     button("Back", "返回", (1, 0), (-16, 16), (140, 48), hide=[TUTORIALS], show=[MENU], font=20),
 ], active=False)
 

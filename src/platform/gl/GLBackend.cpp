@@ -220,7 +220,10 @@ struct GLBackend::Impl {
       ImGui_ImplOpenGL3_Shutdown();
       ImGui::DestroyContext(imgui);
       ImGui::SetCurrentContext(previous == imgui ? nullptr : previous);
-      if (Fonts::font() == font) Fonts::setFont(nullptr);
+      if (Fonts::font() == font) {
+        Fonts::setFont(nullptr);
+        Fonts::setSizedFonts({});
+      }
     }
     if (inFlight) glDeleteSync(inFlight);
     renderer.reset();  // its GL objects go while the context is current
@@ -452,17 +455,36 @@ struct GLBackend::Impl {
     // (The atlas copies data it does not own, so it is handed the mapping as
     // its own and let go of it before it could free it.)
     MappedFile ttf(file);
-    if (ttf.data && ttf.size <= static_cast<size_t>(INT32_MAX))
-      f = io.Fonts->AddFontFromMemoryTTF(ttf.data, static_cast<int>(ttf.size), Fonts::kAtlasPixelSize, &cfg,
-                                         ranges.data());
-    if (!f) {
+    // The 3D labels scale the glyphs of kAtlasPixelSize; the widgets draw each
+    // text from glyphs made at its own pixel size (Fonts::sizes).
+    const bool usable = ttf.data && ttf.size <= static_cast<size_t>(INT32_MAX);
+    auto add = [&](float px) -> ImFont* {
+      ImFont* added = nullptr;
+      if (usable) {
+        // Every size reads the one mapping (handed over as the atlas's own,
+        // let go of below, as for the first).
+        ImFontConfig c = cfg;
+        added = io.Fonts->AddFontFromMemoryTTF(ttf.data, static_cast<int>(ttf.size), px, &c, ranges.data());
+      }
+      if (!added) {
+        ImFontConfig def;
+        def.SizePixels = px;
+        added = io.Fonts->AddFontDefault(&def);
+      }
+      return added;
+    };
+    if (usable) f = add(Fonts::kAtlasPixelSize);
+    if (!f || !usable) {
       Platform::warnOnce("font", (file.empty() ? Fonts::fontError() : file + ": cannot load the font") +
                                      "; Chinese texts will not show");
-      ImFontConfig def;
-      def.SizePixels = Fonts::kAtlasPixelSize;
-      f = io.Fonts->AddFontDefault(&def);
+      if (!f) f = add(Fonts::kAtlasPixelSize);
     }
+    std::vector<std::pair<int, ImFont*>> sized;
+    for (int px : Fonts::sizes())
+      if (px != static_cast<int>(Fonts::kAtlasPixelSize)) sized.emplace_back(px, add(static_cast<float>(px)));
+      else sized.emplace_back(px, f);
     io.Fonts->Build();
+    Fonts::setSizedFonts(sized);
     // Nothing reads the font file after the build, and the mapping goes
     // with `ttf`: the atlas keeps no pointer into it.
     for (ImFontConfig& c : io.Fonts->ConfigData)

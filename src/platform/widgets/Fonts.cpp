@@ -2,6 +2,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <set>
 
@@ -18,6 +20,10 @@ struct State {
   std::set<uint32_t> points;
   bool outdated = true;
   ImFont* font = nullptr;
+  std::set<int> frameSizes;   // reported in the frame being drawn
+  std::set<int> buildSizes;   // for the next build
+  std::vector<std::pair<int, ImFont*>> sized;
+  int generation = 0;
   State() {
     for (uint32_t c = 0x20; c < 0x7f; ++c) points.insert(c);
     // Symbols the formatted values use (degree, plus-minus, middle dot, units).
@@ -109,7 +115,11 @@ std::vector<uint16_t> glyphRanges() {
 }
 
 bool atlasOutdated() { return state().outdated; }
-void atlasBuilt() { state().outdated = false; }
+void atlasBuilt() {
+  state().outdated = false;
+  ++state().generation;
+}
+int atlasGeneration() { return state().generation; }
 
 namespace {
 struct FontChoice {
@@ -169,4 +179,37 @@ std::string fontError() { return fontChoice().error; }
 
 ImFont* font() { return state().font; }
 void setFont(ImFont* f) { state().font = f; }
+
+int pixelSize(float px) {
+  if (!(px > 0)) return 0;
+  return std::clamp(static_cast<int>(std::lround(px)), 4, 160);
+}
+
+void beginSizes() { state().frameSizes.clear(); }
+
+void useSize(float px) {
+  if (const int p = pixelSize(px)) state().frameSizes.insert(p);
+}
+
+void endSizes() {
+  State& s = state();
+  bool missing = false;
+  for (int p : s.frameSizes)
+    if (!fontFor(static_cast<float>(p)) || fontFor(static_cast<float>(p)) == s.font) missing = true;
+  if (!missing) return;
+  s.buildSizes = s.frameSizes;
+  s.outdated = true;
+}
+
+std::vector<int> sizes() { return {state().buildSizes.begin(), state().buildSizes.end()}; }
+
+void setSizedFonts(std::vector<std::pair<int, ImFont*>> fonts) { state().sized = std::move(fonts); }
+
+ImFont* fontFor(float px) {
+  State& s = state();
+  const int p = pixelSize(px);
+  for (const auto& [size, f] : s.sized)
+    if (size == p && f) return f;
+  return s.font;
+}
 }  // namespace Fonts

@@ -28,6 +28,8 @@ std::vector<uint32_t> decodeUtf8(const std::string& s);
 // once it rebuilt the atlas.
 bool atlasOutdated();
 void atlasBuilt();
+// Counts the builds: a new one changes the widths texts are measured with.
+int atlasGeneration();
 
 // The font of the interface texts: the file and face fontconfig gives for a
 // Chinese sans face (kFontQuery; Noto Sans CJK SC on Debian, face 2 of its
@@ -45,4 +47,23 @@ inline constexpr float kAtlasPixelSize = 40.0f;
 // The font of the current ImGui context (null before the backend built it).
 ImFont* font();
 void setFont(ImFont* f);
+
+// ---- text rasterised at the size it is drawn
+// Each frame the widgets report the pixel sizes they draw text at, between
+// beginSizes() and endSizes(). A size the atlas does not hold yet makes it
+// outdated; its next build rasterises every glyph at each size of that frame
+// (sizes no longer drawn are left out then), so a text is drawn from glyphs
+// of its own size in pixels instead of scaled from kAtlasPixelSize, at any
+// window size.
+void beginSizes();
+void useSize(float px);
+void endSizes();
+// Whole pixel sizes for the next build (sorted).
+std::vector<int> sizes();
+// The fonts the build made, by size (the backend sets them).
+void setSizedFonts(std::vector<std::pair<int, ImFont*>> fonts);
+// The font rasterised at round(px), or font() when the atlas has none.
+ImFont* fontFor(float px);
+// Whole pixel size a drawn size is rasterised at.
+int pixelSize(float px);
 }  // namespace Fonts

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Dropdown.h"
@@ -34,7 +35,9 @@ ImFont* currentFont() {
 // Widget layout measures with the drawn font whenever there is one.
 const bool kMeasureInstalled = [] {
   TextMetrics::setWidthFunction([](std::string_view s, float size) -> float {
-    ImFont* f = currentFont();
+    // Measured with the font the text is drawn with: the one made at its size.
+    ImFont* f = Fonts::fontFor(size);
+    if (!f) f = currentFont();
     if (!f || !f->ContainerAtlas || !f->ContainerAtlas->IsBuilt()) return -1.0f;
     return f->CalcTextSizeA(size, FLT_MAX, 0.0f, s.data(), s.data() + s.size()).x;
   });
@@ -82,7 +85,13 @@ struct Painter {
     for (const auto& r : l.runs) {
       const Color c = r.color * tint;
       if (c.a <= 0 || r.text.empty()) continue;
-      dl->AddText(font, r.size, pt(r.topLeft), col(c), r.text.data(), r.text.data() + r.text.size());
+      // Glyphs made at this size, placed on whole pixels, are drawn one texel
+      // to a pixel: crisp at every window size.
+      ImFont* f = Fonts::fontFor(r.size);
+      if (!f) f = font;
+      const ImVec2 p = pt(r.topLeft);
+      dl->AddText(f, f == font ? r.size : f->FontSize, ImVec2(std::round(p.x), std::round(p.y)), col(c),
+                  r.text.data(), r.text.data() + r.text.size());
     }
   }
 
@@ -168,6 +177,27 @@ struct Painter {
   }
 };
 
+// The pixel sizes the texts below `n` are drawn at, laid out as the painter does.
+void reportSizes(const Node* n, const RectFrame& parent, bool isRoot) {
+  if (!n->activeSelf()) return;
+  RectFrame f = parent;
+  if (isRoot)
+    f = frameOf(n);
+  else if (const auto* rt = n->getComponent<RectTransform>())
+    f = rt->layoutIn(parent);
+  for (const auto& c : n->components()) {
+    if (!c->enabled()) continue;
+    if (const auto* t = dynamic_cast<const Text*>(c.get())) {
+      if (t->text.empty()) continue;
+      for (const auto& r : t->layoutIn(f).runs) Fonts::useSize(r.size);
+    } else if (const auto* d = dynamic_cast<const Dropdown*>(c.get())) {
+      if (d->captionText.empty())
+        Fonts::useSize(d->fontSize > 0 ? static_cast<float>(d->fontSize) * std::abs(f.scale.y) : f.rect.height * 0.5f);
+    }
+  }
+  for (const auto& ch : n->children()) reportSizes(ch.get(), f, false);
+}
+
 void visitStrings(const Node* n, const std::function<void(const std::string&)>& visit) {
   for (const auto& c : n->components()) {
     if (const auto* t = dynamic_cast<const Text*>(c.get())) {
@@ -185,12 +215,15 @@ void noticeFontChanges(ImFont* font) {
   static ImFont* lastFont = nullptr;
   static int lastGlyphs = -1;
   static ImTextureID lastTexture = nullptr;
+  static int lastBuild = -1;
   const int glyphs = font ? font->Glyphs.Size : -1;
   const ImTextureID tex = (font && font->ContainerAtlas) ? font->ContainerAtlas->TexID : nullptr;
-  if (font == lastFont && glyphs == lastGlyphs && tex == lastTexture) return;
+  const int build = Fonts::atlasGeneration();
+  if (font == lastFont && glyphs == lastGlyphs && tex == lastTexture && build == lastBuild) return;
   lastFont = font;
   lastGlyphs = glyphs;
   lastTexture = tex;
+  lastBuild = build;
   TextMetrics::invalidate();
 }
 
@@ -208,5 +241,10 @@ void drawWidgets(Engine& engine, ImDrawList* drawList) {
 }
 
 void forEachWidgetString(Engine&, const std::function<void(const std::string&)>& visit) {
-  for (const Canvas* c : Canvas::activeCanvases()) visitStrings(c->node(), visit);
+  Fonts::beginSizes();
+  for (const Canvas* c : Canvas::activeCanvases()) {
+    visitStrings(c->node(), visit);
+    reportSizes(c->node(), frameOf(c->node()), true);
+  }
+  Fonts::endSizes();
 }

@@ -22,5 +22,6 @@ extern std::function<void*(const std::string& path)> textureResolver;
 void drawWidgets(Engine& engine, ImDrawList* drawList);
 
 // Every text the active widgets may show (texts and drop-down options), for
-// adding their characters to the font atlas.
+// adding their characters to the font atlas; the pixel sizes they are drawn
+// at are reported to Fonts on the way (beginSizes .. endSizes).
 void forEachWidgetString(Engine& engine, const std::function<void(const std::string&)>& visit);
