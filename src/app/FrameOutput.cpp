@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -89,7 +90,23 @@ std::vector<std::string> FrameOutput::ffmpegArguments(const FrameOutputOptions& 
   return a;
 }
 
-std::unique_ptr<FrameOutput> FrameOutput::open(const FrameOutputOptions& options, std::string& error) {
+namespace {
+// The frames a run may have left in `dir`: frame-<digits>.png.
+std::vector<fs::path> framesIn(const std::string& dir, std::error_code& ec) {
+  std::vector<fs::path> found;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.size() > 10 && name.rfind("frame-", 0) == 0 && name.compare(name.size() - 4, 4, ".png") == 0 &&
+        name.find_first_not_of("0123456789", 6) == name.size() - 4)
+      found.push_back(it->path());
+  }
+  std::sort(found.begin(), found.end());
+  return found;
+}
+}  // namespace
+
+std::unique_ptr<FrameOutput> FrameOutput::open(const FrameOutputOptions& options, std::string& error,
+                                               std::string* note) {
   std::unique_ptr<FrameOutput> f(new FrameOutput());
   f->o_ = options;
   if (f->o_.every < 1) f->o_.every = 1;
@@ -100,6 +117,25 @@ std::unique_ptr<FrameOutput> FrameOutput::open(const FrameOutputOptions& options
       error = "--out-dir " + options.outDir + ": cannot make the folder" + (ec ? ": " + ec.message() : std::string());
       return nullptr;
     }
+    const std::vector<fs::path> old = framesIn(options.outDir, ec);
+    if (ec) {
+      error = "--out-dir " + options.outDir + ": cannot read the folder: " + ec.message();
+      return nullptr;
+    }
+    if (!old.empty() && !options.overwrite) {
+      error = "--out-dir " + options.outDir + ": the folder already holds " + std::to_string(old.size()) +
+              " frames (" + old.front().filename().string() + (old.size() > 1 ? " ... " + old.back().filename().string() : "") +
+              "); give --overwrite to remove them first, or another folder";
+      return nullptr;
+    }
+    for (const fs::path& p : old) {
+      if (!fs::remove(p, ec) && ec) {
+        error = p.string() + ": cannot remove the old frame: " + ec.message();
+        return nullptr;
+      }
+    }
+    if (!old.empty() && note)
+      *note = "removed " + std::to_string(old.size()) + " old frames (frame-*.png) from " + options.outDir;
   }
   if (!options.video.empty()) {
     const std::string ffmpeg = findProgram("ffmpeg");

@@ -16,13 +16,19 @@ struct FrameOutputOptions {
   int every = 1;       // keep frames every, 2·every, ... (counting from 1)
   std::string video;   // empty: no video
   int width = 0, height = 0;
+  // A folder that already holds frames (frame-*.png) is refused, so old and
+  // new frames never mix; with `overwrite` those files are removed first.
+  bool overwrite = false;
 };
 
 class FrameOutput {
  public:
   // Checks what can be checked before anything is drawn: the folder can be
-  // made, ffmpeg is installed. Null with `error` set otherwise.
-  static std::unique_ptr<FrameOutput> open(const FrameOutputOptions& options, std::string& error);
+  // made and holds no frames of an earlier run (or they were removed, with
+  // `overwrite`: `note` then says how many), ffmpeg is installed. Null with
+  // `error` set otherwise.
+  static std::unique_ptr<FrameOutput> open(const FrameOutputOptions& options, std::string& error,
+                                           std::string* note = nullptr);
   ~FrameOutput();
   FrameOutput(const FrameOutput&) = delete;
   FrameOutput& operator=(const FrameOutput&) = delete;

@@ -92,6 +92,8 @@ Args makeArgs(const std::string& command) {
             "show their progress on standard error when it is a terminal.");
     a.option("time-scale", "X", "with --target: time runs X times faster, 1 to 100000000 (default 1)")
         .option("out-dir", "DIR", "write frames as DIR/frame-000001.png, frame-000002.png, ...")
+        .flag("overwrite", "with --out-dir: remove the frames (frame-*.png) an earlier run left in DIR; without it "
+                           "such a folder is refused")
         .option("every", "K", "keep every K-th frame for --out-dir and --video (default 1)")
         .option("video", "FILE.mp4", "pipe the frames into ffmpeg to make this video, 60/K frames per second");
   }
@@ -189,6 +191,8 @@ RenderOptions parseRenderOptions(const std::string& command, const std::vector<s
     throw UsageError("--date needs --target or the program's own screens offscreen", a.help());
   o.outDir = a.get("out-dir");
   if (a.has("out-dir") && o.outDir.empty()) throw UsageError("--out-dir: expected a folder", a.help());
+  o.overwrite = a.has("overwrite");
+  if (o.overwrite && o.outDir.empty()) throw UsageError("--overwrite needs --out-dir", a.help());
   o.video = a.get("video");
   if (a.has("video") && o.video.empty()) throw UsageError("--video: expected a file name", a.help());
   o.every = a.getInt("every", 1);
@@ -260,7 +264,9 @@ int runRender(const RenderOptions& o) {
   std::unique_ptr<FrameOutput> pictures;
   if (!o.outDir.empty() || !o.video.empty()) {
     std::string why;
-    pictures = FrameOutput::open({o.outDir, o.every, o.video, o.width, o.height}, why);
+    std::string note;
+    pictures = FrameOutput::open({o.outDir, o.every, o.video, o.width, o.height, o.overwrite}, why, &note);
+    if (!note.empty()) printError(note);
     if (!pictures) {
       printError(why);
       return 1;

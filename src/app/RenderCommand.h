@@ -42,6 +42,7 @@ struct RenderOptions {
   double staging = -1;      // >= 0: the stack that many seconds into a launch to orbit
   // Pictures along the run (render only).
   std::string outDir;  // numbered PNG frames; empty: none
+  bool overwrite = false;  // remove the frames an earlier run left in outDir
   int every = 1;       // keep every K-th frame for --out-dir and --video
   std::string video;   // video file made by ffmpeg; empty: none
   int64_t timeScale = 1;  // with --target: simulated seconds per real second

@@ -67,6 +67,31 @@ TEST_F(RenderOutput, EveryKthFrameIsWrittenAsANumberedPngQuietly) {
   EXPECT_EQ(static_cast<unsigned char>(png[23]), 48);
 }
 
+// A second run into the same folder would mix its frames with the first's
+// (fewer frames leave old ones after them): refused, or with --overwrite the
+// old frames (only they) are removed and the run says so.
+TEST_F(RenderOutput, AFolderWithFramesIsRefusedUnlessOverwritten) {
+  ASSERT_EQ(render("--frames 3 --out-dir frames").status, 0);
+  std::ofstream(dir_ / "frames/notes.txt") << "kept\n";
+  Shell r = render("--frames 1 --out-dir frames");
+  EXPECT_EQ(r.status, 1) << r.out;
+  EXPECT_NE(r.out.find("cosmodrome: render: --out-dir frames: the folder already holds 3 frames (frame-000001.png ... "
+                       "frame-000003.png); give --overwrite"),
+            std::string::npos)
+      << r.out;
+  EXPECT_TRUE(fs::exists(dir_ / "frames/frame-000003.png"));
+  r = render("--frames 1 --out-dir frames --overwrite");
+  EXPECT_EQ(r.status, 0) << r.out;
+  EXPECT_EQ(r.out, "cosmodrome: render: removed 3 old frames (frame-*.png) from frames\n");
+  EXPECT_TRUE(fs::exists(dir_ / "frames/frame-000001.png"));
+  EXPECT_FALSE(fs::exists(dir_ / "frames/frame-000002.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "frames/notes.txt"));
+  // Other files do not count as frames.
+  fs::remove(dir_ / "frames/frame-000001.png");
+  EXPECT_EQ(render("--frames 1 --out-dir frames").status, 0);
+  EXPECT_EQ(render("--frames 1 --overwrite").status, 2);
+}
+
 TEST_F(RenderOutput, BadPictureOptionsStopBeforeRendering) {
   const struct {
     const char* args;
