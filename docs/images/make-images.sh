@@ -55,5 +55,5 @@ cp "$frames/frame-000322.png" "$out/mission-arrival.png"   # frame 8050
   --out "$out/lagrange-earth-moon.png"
 # The Earth-Mars porkchop map.
 "$bin" porkchop --from Earth --to Mars --depart 2026-01-01..2029-12-31 --tof 100..450 --grid 300 \
-  --out "$out/porkchop-earth-mars.png"
+  --contours c3,vinf --out "$out/porkchop-earth-mars.png"
 echo "made: $(ls "$out"/*.png | tr '\n' ' ')"

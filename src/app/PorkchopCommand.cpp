@@ -24,7 +24,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "porkchop --from BODY --to BODY [--depart FROM..TO] [--tof MIN..MAX] [--grid N] [--out FILE.png] [--json]";
+    "porkchop --from BODY --to BODY [--depart FROM..TO] [--tof MIN..MAX] [--grid N] [--out FILE.png [--contours c3,vinf]] [--json]";
 
 struct Range {
   std::string lo, hi;
@@ -73,12 +73,29 @@ int runPorkchop(const std::vector<std::string>& argv) {
       .option("altitude", "M", "circular parking orbit above the origin, metres (default 200000)")
       .option("capture-altitude", "M", "circular capture orbit above the destination, metres (default 400000)")
       .option("out", "FILE.png", "write the map as a picture")
+      .option("contours", "LIST", "contour lines on the picture, comma-separated: c3 (departure C3, km²/s²) and "
+                                  "vinf (arrival v-infinity, km/s, dashed); default c3")
       .option("scene", "FILE", "universe scene file inside the data folder (default: universe/universe.json)")
       .flag("json", "print the grid and its minimum as one JSON object");
   args.parse(argv);
   if (!args.has("from") || !args.has("to")) throw UsageError("porkchop: --from and --to are required", args.help());
   // Refused before the map is computed, as render refuses it.
   if (args.has("out") && args.get("out").empty()) throw UsageError("--out: expected a file name", args.help());
+  bool c3Contours = true, vInfContours = false;
+  if (args.has("contours")) {
+    c3Contours = false;
+    const std::string list = args.get("contours");
+    size_t start = 0;
+    do {
+      const size_t comma = list.find(',', start);
+      const std::string item = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+      if (item == "c3") c3Contours = true;
+      else if (item == "vinf") vInfContours = true;
+      else throw UsageError("--contours: expected c3, vinf or c3,vinf, got \"" + list + "\"");
+      start = comma == std::string::npos ? std::string::npos : comma + 1;
+    } while (start != std::string::npos);
+    if (!args.has("out")) throw UsageError("--contours needs --out");
+  }
   const int gridN = args.getInt("grid", 150);
   if (gridN < 2 || gridN > 1000) throw UsageError("porkchop: --grid: expected 2 to 1000", args.help());
   const double parking = args.getDouble("altitude", 200e3), capture = args.getDouble("capture-altitude", 400e3);
@@ -172,7 +189,10 @@ int runPorkchop(const std::vector<std::string>& argv) {
   const std::string from = req.origin->englishName(), to = req.destination->englishName();
   if (args.has("out")) {
     PorkchopMarks marks;
-    marks.title = from + " \xE2\x86\x92 " + to + ": departure C3 of ballistic transfers";
+    marks.title = from + " \xE2\x86\x92 " + to + ": departure C3 of ballistic transfers" +
+                  (vInfContours ? ", arrival v\xE2\x88\x9E" : "");
+    marks.c3Contours = c3Contours;
+    marks.vInfContours = vInfContours;
     // Every window in view: search again half a synodic period after each one.
     marks.hohmannTofDays = hohmannDays;
     for (std::optional<DateTime> w = window; w && *w <= req.departTo && marks.hohmannDepartures.size() < 50;) {

@@ -12,6 +12,7 @@ constexpr Color kInk{0.12f, 0.12f, 0.14f, 1};
 constexpr Color kGrid{0.55f, 0.55f, 0.6f, 0.55f};
 constexpr Color kPaper{1, 1, 1, 1};
 constexpr Color kOutside{0.93f, 0.93f, 0.94f, 1};  // cells dearer than the last level, or unsolved
+constexpr Color kVInf{0.62f, 0.0f, 0.55f, 0.95f};   // arrival v-infinity contours and their labels
 
 // Colour ramp from the cheapest transfers (deep blue) to the dearest shown (red).
 Color ramp(double t) {
@@ -120,6 +121,16 @@ void drawColourBar(RasterImage& img, const Frame& f, const std::vector<double>& 
 
 }  // namespace
 
+std::vector<double> porkchopVInfLevels(double minVInf) {
+  std::vector<double> out;
+  if (!(minVInf >= 0) || !std::isfinite(minVInf)) return out;
+  // Steps a mission planner reads at a glance: half a km/s near a slow
+  // arrival, whole km/s above.
+  const double step = minVInf < 4 ? 0.5 : 1.0;
+  for (double v = std::floor(minVInf / step) * step + step; out.size() < 8; v += step) out.push_back(v);
+  return out;
+}
+
 std::vector<double> porkchopLevels(double minC3) {
   std::vector<double> out;
   if (!(minC3 >= 0) || !std::isfinite(minC3)) return out;
@@ -134,6 +145,79 @@ std::vector<double> porkchopLevels(double minC3) {
 }
 
 namespace {
+struct Box {
+  double x0, y0, x1, y1;
+  bool overlaps(const Box& o) const { return x0 < o.x1 && o.x0 < x1 && y0 < o.y1 && o.y0 < y1; }
+};
+
+// Contour lines of one quantity of the cells, by marching squares over the
+// cell centres, each labelled with its level where the label fits: the
+// highest point of the line whose label box stays inside the map and clear
+// of every label placed before; a level with no such point goes unlabelled
+// rather than over another.
+template <class Value>
+void drawContours(RasterImage& img, const PorkchopGrid& g, const std::vector<double>& levels, Value value,
+                  const Box& inside, double cellW, double cellH, double left, double bottom, Color line, bool dashed,
+                  double font, Color labelInk, std::vector<Box>& taken) {
+  const int nd = static_cast<int>(g.departures.size()), nt = static_cast<int>(g.tofDays.size());
+  const auto gx = [&](double i) { return left + i * cellW; };
+  const auto gy = [&](double j) { return bottom - j * cellH; };
+  for (double level : levels) {
+    std::vector<std::pair<double, double>> anchors;  // a point of each segment
+    for (int j = 0; j + 1 < nt; ++j) {
+      for (int i = 0; i + 1 < nd; ++i) {
+        const PorkchopCell* c[4] = {&g.at(i, j), &g.at(i + 1, j), &g.at(i + 1, j + 1), &g.at(i, j + 1)};
+        if (!c[0]->valid || !c[1]->valid || !c[2]->valid || !c[3]->valid) continue;
+        const double px[4] = {gx(i), gx(i + 1), gx(i + 1), gx(i)};
+        const double py[4] = {gy(j), gy(j), gy(j + 1), gy(j + 1)};
+        double hitX[4], hitY[4];
+        int hits = 0;
+        for (int e = 0; e < 4; ++e) {
+          const double a = value(*c[e]) - level, b = value(*c[(e + 1) % 4]) - level;
+          if ((a < 0) != (b < 0)) {
+            const double t = a / (a - b);
+            hitX[hits] = px[e] + (px[(e + 1) % 4] - px[e]) * t;
+            hitY[hits] = py[e] + (py[(e + 1) % 4] - py[e]) * t;
+            ++hits;
+          }
+        }
+        for (int h = 0; h + 1 < hits; h += 2) {
+          if (!dashed) {
+            img.line(hitX[h], hitY[h], hitX[h + 1], hitY[h + 1], line, 1.3);
+          } else {
+            // Dashed by a checkerboard of 4-pixel squares: the pieces of the
+            // line in the dark squares are drawn, about 4 pixels on and 4
+            // off whatever the line's direction, with no need to know the
+            // order of the line's segments.
+            const double len = std::hypot(hitX[h + 1] - hitX[h], hitY[h + 1] - hitY[h]);
+            const int steps = std::max(1, static_cast<int>(std::ceil(len)));
+            for (int k = 0; k < steps; ++k) {
+              const double t0 = static_cast<double>(k) / steps, t1 = static_cast<double>(k + 1) / steps;
+              const double x0 = hitX[h] + (hitX[h + 1] - hitX[h]) * t0, y0 = hitY[h] + (hitY[h + 1] - hitY[h]) * t0;
+              const double x1 = hitX[h] + (hitX[h + 1] - hitX[h]) * t1, y1 = hitY[h] + (hitY[h + 1] - hitY[h]) * t1;
+              const long square = std::lround(std::floor((x0 + x1) / 8)) + std::lround(std::floor((y0 + y1) / 8));
+              if (square % 2 == 0) img.line(x0, y0, x1, y1, line, 1.3);
+            }
+          }
+          anchors.emplace_back((hitX[h] + hitX[h + 1]) / 2, (hitY[h] + hitY[h + 1]) / 2);
+        }
+      }
+    }
+    std::sort(anchors.begin(), anchors.end(), [](const auto& a, const auto& b) { return a.second < b.second; });
+    const std::string t = formatLevel(level);
+    const double w = img.textWidth(t, font);
+    for (const auto& [x, y] : anchors) {
+      const Box b{x - w / 2 - 2, y - font * 0.6, x + w / 2 + 2, y + font * 0.6};
+      if (b.x0 < inside.x0 || b.y0 < inside.y0 || b.x1 > inside.x1 || b.y1 > inside.y1) continue;
+      if (std::any_of(taken.begin(), taken.end(), [&](const Box& o) { return o.overlaps(b); })) continue;
+      img.fillRect(b.x0, b.y0, b.x1, b.y1, Color{1, 1, 1, 0.8f});
+      img.text(x, y + font * 0.4, t, font, labelInk, RasterImage::Align::Centre);
+      taken.push_back(b);
+      break;
+    }
+  }
+}
+
 // The plotting area of a map of W x H pixels and the dates and times it spans.
 Frame frameOf(int W, int H, const PorkchopGrid& g, bool small) {
   return Frame{small ? 34.0 : 88.0, small ? 20.0 : 58.0, W - (small ? 8.0 : 120.0), H - (small ? 22.0 : 70.0),
@@ -208,6 +292,7 @@ void drawPorkchop(RasterImage& img, const PorkchopGrid& g, const PorkchopMarks& 
   const double cellW = (f.right - f.left) / (nd - 1), cellH = (f.bottom - f.top) / (nt - 1);
   const auto gx = [&](double i) { return f.left + i * cellW; };
   const auto gy = [&](double j) { return f.bottom - j * cellH; };
+  std::vector<Box> taken;  // label boxes drawn so far, which later labels keep clear of
 
   // Lines of constant arrival date: arrival = departure + time of flight.
   const double spanDays = (f.t1 - f.t0) / DateTime::TicksPerDay + f.tof1;
@@ -225,42 +310,26 @@ void drawPorkchop(RasterImage& img, const PorkchopGrid& g, const PorkchopMarks& 
     // Labelled where the line leaves the map at the top, else at its upper end.
     const bool upperIsStart = y0 < y1;
     const double lx = upperIsStart ? x0 : x1, ly = upperIsStart ? y0 : y1;
-    if (!small) img.text(lx + 3, ly + (ly <= f.top + 1 ? -4 : 12), "arr " + isoDay(a), 11, Color{0.3f, 0.3f, 0.36f, 1});
+    if (!small) {
+      const std::string t = "arr " + isoDay(a);
+      const double by = ly + (ly <= f.top + 1 ? -4 : 12);
+      img.text(lx + 3, by, t, 11, Color{0.3f, 0.3f, 0.36f, 1});
+      taken.push_back({lx + 1, by - 11, lx + 5 + img.textWidth(t, 11), by + 3});
+    }
   }
 
-  // C3 contours by marching squares over the cell centres.
-  for (double level : levels) {
-    double labelX = 0, labelY = 1e9;
-    for (int j = 0; j + 1 < nt; ++j) {
-      for (int i = 0; i + 1 < nd; ++i) {
-        const PorkchopCell* c[4] = {&g.at(i, j), &g.at(i + 1, j), &g.at(i + 1, j + 1), &g.at(i, j + 1)};
-        if (!c[0]->valid || !c[1]->valid || !c[2]->valid || !c[3]->valid) continue;
-        const double px[4] = {gx(i), gx(i + 1), gx(i + 1), gx(i)};
-        const double py[4] = {gy(j), gy(j), gy(j + 1), gy(j + 1)};
-        double hitX[4], hitY[4];
-        int hits = 0;
-        for (int e = 0; e < 4; ++e) {
-          const double a = c[e]->c3 - level, b = c[(e + 1) % 4]->c3 - level;
-          if ((a < 0) != (b < 0)) {
-            const double t = a / (a - b);
-            hitX[hits] = px[e] + (px[(e + 1) % 4] - px[e]) * t;
-            hitY[hits] = py[e] + (py[(e + 1) % 4] - py[e]) * t;
-            ++hits;
-          }
-        }
-        for (int h = 0; h + 1 < hits; h += 2) {
-          img.line(hitX[h], hitY[h], hitX[h + 1], hitY[h + 1], Color{0.08f, 0.08f, 0.1f, 0.85f}, 1.3);
-          if (hitY[h] < labelY) labelX = hitX[h], labelY = hitY[h];
-        }
-      }
-    }
-    if (labelY < 1e9) {
-      const std::string t = formatLevel(level);
-      const double w = img.textWidth(t, font);
-      img.fillRect(labelX - w / 2 - 2, labelY - font * 0.6, labelX + w / 2 + 2, labelY + font * 0.6,
-                   Color{1, 1, 1, 0.8f});
-      img.text(labelX, labelY + font * 0.4, t, font, kInk, RasterImage::Align::Centre);
-    }
+  // Contours, each level labelled where its label fits inside the map.
+  const Box inside{f.left + 2, f.top + 2, f.right - 2, f.bottom - 2};
+  if (marks.c3Contours) {
+    drawContours(img, g, levels, [](const PorkchopCell& c) { return c.c3; }, inside, cellW, cellH, f.left, f.bottom,
+                 Color{0.08f, 0.08f, 0.1f, 0.85f}, false, font, kInk, taken);
+  }
+  if (marks.vInfContours) {
+    double minVInf = INFINITY;
+    for (const PorkchopCell& c : g.cells)
+      if (c.valid) minVInf = std::min(minVInf, c.vInfArrive);
+    drawContours(img, g, porkchopVInfLevels(minVInf), [](const PorkchopCell& c) { return c.vInfArrive; }, inside,
+                 cellW, cellH, f.left, f.bottom, kVInf, true, font, kVInf, taken);
   }
 
   // Frame, axes and ticks.
@@ -292,6 +361,11 @@ void drawPorkchop(RasterImage& img, const PorkchopGrid& g, const PorkchopMarks& 
     img.text(14, f.top - 12, "time of flight (days)", 13, kInk);
     img.text(f.left, 26, marks.title, 16, kInk);
     drawColourBar(img, f, levels, minC3, top);
+    if (marks.vInfContours) {
+      const double lx = f.left, ly = H - 22.0;  // left of the axis title
+      for (double x = lx; x < lx + 18; x += 6) img.line(x, ly - 4, x + 3, ly - 4, kVInf, 1.3);
+      img.text(lx + 22, ly, "arrival v\xE2\x88\x9E km/s", 11, kVInf);
+    }
   }
 
   // The least C3 and the Hohmann estimate.

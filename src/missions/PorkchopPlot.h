@@ -21,6 +21,10 @@ struct PorkchopMarks {
   double planTofDays = 0;
   // A small map for a panel: narrow margins, no colour bar, fewer labels.
   bool compact = false;
+  // Contour lines: of departure C3 (the colour field's quantity) and of the
+  // arrival excess speed v-infinity, in km/s, drawn dashed in another colour.
+  bool c3Contours = true;
+  bool vInfContours = false;
 };
 
 // Draws the map over the whole image (at least 480 x 320 pixels make sense).
@@ -35,3 +39,5 @@ void drawPorkchopPlanMark(std::vector<unsigned char>& rgba, int width, int heigh
 // The contour levels the map draws for a least C3 of `minC3` (km^2/s^2):
 // rounded values from just above the minimum to about four times it.
 std::vector<double> porkchopLevels(double minC3);
+// The arrival v-infinity contour levels (km/s) above the least value on the map.
+std::vector<double> porkchopVInfLevels(double minVInf);

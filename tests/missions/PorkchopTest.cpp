@@ -150,6 +150,38 @@ TEST_F(PorkchopTest, APlanMarkOverTheMapDrawnOnceIsTheWholeDrawing) {
   }
 }
 
+// Arrival v-infinity contours are drawn, in their own colour, only when
+// asked for; their levels step by half a km/s above a slow arrival.
+TEST_F(PorkchopTest, VInfinityContoursOnlyWhenAskedFor) {
+  PorkchopRequest req;
+  req.origin = named("Earth");
+  req.destination = named("Mars");
+  req.departFrom = *DateTime::parseIso("2028-09-01").value;
+  req.departTo = *DateTime::parseIso("2029-05-01").value;
+  req.tofMinDays = 100;
+  req.tofMaxDays = 400;
+  req.departSteps = req.tofSteps = 40;
+  const PorkchopGrid grid = computePorkchop(req);
+  const auto magenta = [&](const PorkchopMarks& marks) {
+    RasterImage img(640, 400, Colors::white);
+    drawPorkchop(img, grid, marks);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const Color c = img.pixel(x, y);
+        n += c.r > 0.45f && c.b > 0.4f && c.g < 0.2f;
+      }
+    return n;
+  };
+  PorkchopMarks marks;
+  EXPECT_EQ(magenta(marks), 0);
+  marks.vInfContours = true;
+  EXPECT_GT(magenta(marks), 500);
+  EXPECT_EQ(porkchopVInfLevels(2.7), (std::vector<double>{3, 3.5, 4, 4.5, 5, 5.5, 6, 6.5}));
+  EXPECT_EQ(porkchopVInfLevels(5.0).front(), 6.0);
+  EXPECT_TRUE(porkchopVInfLevels(NAN).empty());
+}
+
 CommandRun run(const std::string& args) { return runProgram(args); }
 
 TEST(PorkchopCommand, PrintsTheGridAndItsMinimumAsJson) {
@@ -183,6 +215,8 @@ TEST(PorkchopCommand, RefusesRoutesAndRangesItCannotMap) {
       {"--from Earth --to Mars --grid 1", "--grid"},
       {"--from Earth --to Mars --depart 9999-06-01..9999-12-01", "end of the date range"},
       {"--from Earth --to Marz", "close matches: Mars"},
+      {"--from Earth --to Mars --contours c3,dv --out x.png", "--contours: expected c3, vinf or c3,vinf, got \"c3,dv\""},
+      {"--from Earth --to Mars --contours vinf", "--contours needs --out"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
