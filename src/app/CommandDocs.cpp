@@ -258,8 +258,11 @@ std::string bashCompletion(const std::vector<CommandDoc>& commands, std::string&
   out += "'\n";
   out += "  local cmd=window\n";
   out += "  if ((COMP_CWORD == 1)) && [[ $cur != -* ]]; then\n";
-  out += "    COMPREPLY=($(compgen -W \"$commands --help --version --manpage --completion\" -- \"$cur\"))\n";
+  out += "    COMPREPLY=($(compgen -W \"$commands help --help --version --manpage --completion\" -- \"$cur\"))\n";
   out += "    return\n  fi\n";
+  // `cosmodrome help COMMAND`
+  out += "  if ((COMP_CWORD == 2)) && [[ ${COMP_WORDS[1]} == help ]]; then\n";
+  out += "    COMPREPLY=($(compgen -W \"$commands\" -- \"$cur\")); return\n  fi\n";
   out += "  [[ ${COMP_WORDS[1]} != -* ]] && cmd=${COMP_WORDS[1]}\n";
   out += "  if [[ ${COMP_WORDS[1]} == --completion ]]; then COMPREPLY=($(compgen -W bash -- \"$cur\")); return; fi\n";
   out += "  local switches='' body='' file='' dir='' other=''\n";

@@ -121,6 +121,7 @@ TEST(CommandDocs, BashCompletesCommandsFlagsAndBodyNames) {
       {"cosmodrome launch-window --from Ea", {"Earth"}},
       {"cosmodrome probe-docs --planet 'Alpha\\ Centauri\\ '", {"Alpha Centauri A", "Alpha Centauri B"}},
       {"cosmodrome --completion b", {"bash"}},
+      {"cosmodrome help porkc", {"porkchop"}},
       {"cosmodrome probe-docs --mode s", {"slow"}},
   };
   // Outside an interactive shell compopt has nothing to act on.
