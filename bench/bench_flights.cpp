@@ -12,6 +12,9 @@
 #include "app/FlightPlan.h"
 #include "missions/Spaceship.h"
 #include "missions/SpaceshipList.h"
+#include "missions/SpaceshipTrajectory.h"
+#include "universe/Trajectory.h"
+#include "platform/render/Lines.h"
 #include "platform/core/Engine.h"
 #include "universe/Globals.h"
 #include "universe/Universe.h"
@@ -20,7 +23,10 @@
 
 namespace {
 
-bool fillFleet(int count) {
+// `landings`: a quarter of the craft land on the Moon (and are done, their
+// lines gone, by the measured date); otherwise they stay in lunar orbit, and
+// every craft is in flight with its line shown.
+bool fillFleet(int count, bool landings = true) {
   Engine::reset();
   resetGlobals();
   UniverseCamera::unpin();
@@ -31,7 +37,7 @@ bool fillFleet(int count) {
   }
   SpaceshipList* fleet = Universe::spaceshipList;
   const std::vector<std::vector<std::string>> routes = {
-      {"--from", "Earth", "--to", "Moon", "--mission", "landing"},
+      {"--from", "Earth", "--to", "Moon", "--mission", landings ? "landing" : "orbit"},
       {"--from", "Earth", "--to", "Mars", "--mission", "orbit"},
       {"--from", "Earth", "--to", "Earth"},
       {"--from", "Earth", "--to", "Proxima Centauri b", "--craft", "ProjectDaedalus"}};
@@ -49,9 +55,9 @@ bool fillFleet(int count) {
   return fleet->nSpaceships == count;
 }
 
-void universeUpdateWithFullFleet(benchmark::State& state) {
+void universeUpdateWithFullFleet(benchmark::State& state, bool landings) {
   const int count = static_cast<int>(state.range(0));
-  if (!fillFleet(count)) {
+  if (!fillFleet(count, landings)) {
     state.SkipWithError("the fleet could not be filled");
     return;
   }
@@ -64,10 +70,24 @@ void universeUpdateWithFullFleet(benchmark::State& state) {
     t += 166666;  // one frame at real time
     benchmark::ClobberMemory();
   }
+  int lines = 0, shown = 0;
+  for (const VectorLine* l : VectorLine::all()) lines += l->active;
+  if (SpaceshipList* fleet = Universe::spaceshipList)
+    for (int i = 0; i < fleet->nSpaceships; ++i) {
+      bool any = false;
+      if (Spaceship* s = fleet->spaceship(i))
+        for (SpaceshipTrajectory* seg : s->segments())
+          any = any || (seg && seg->trajectory && seg->trajectory->line && seg->trajectory->line->active);
+      shown += any;
+    }
+  state.counters["craftWithLine"] = shown;
   UniverseCamera::unpin();
   state.counters["craft"] = count;
+  state.counters["activeLines"] = lines;
 }
 // 0 craft: the same universe update without a fleet, for comparison.
-BENCHMARK(universeUpdateWithFullFleet)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(universeUpdateWithFullFleet, moonLandings, true)->Arg(0)->Arg(100)->Unit(benchmark::kMicrosecond);
+// The worst case: every craft in flight, its line shown and redrawn.
+BENCHMARK_CAPTURE(universeUpdateWithFullFleet, everyLineShown, false)->Arg(100)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
