@@ -391,3 +391,74 @@ bool GlRenderer::drawSkyInParts(const Frame& f, const MeshRenderer& mr, GLuint b
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   return true;
 }
+
+// ---------------------------------------------------------------- kept background
+
+bool GlRenderer::restoreBackground(BackgroundCache& c, const std::vector<float>& key, const Frame& f) {
+  const int w = static_cast<int>(f.viewport.x), h = static_cast<int>(f.viewport.y);
+  if (!c.valid || c.w != w || c.h != h || c.key != key) return false;
+  // A blit is a copy of memory for the software rasteriser (a few MB,
+  // under a millisecond); drawn as a textured triangle it cost more than
+  // the sky it stands for, which shades only where no body lies.
+  GLint read = 0;
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  const int x = static_cast<int>(f.origin.x), y = static_cast<int>(f.origin.y);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, c.fbo);
+  glBlitFramebuffer(0, 0, w, h, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  return true;
+}
+
+void GlRenderer::keepBackground(BackgroundCache& c, const std::vector<float>& key, const Frame& f) {
+  const int w = static_cast<int>(f.viewport.x), h = static_cast<int>(f.viewport.y);
+  GLint draw = 0, read = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &draw);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
+  if (!c.fbo || c.w != w || c.h != h) {
+    dropBackground(c);
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+    glGenTextures(1, &c.tex);
+    glBindTexture(GL_TEXTURE_2D, c.tex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    glGenFramebuffers(1, &c.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbo);
+    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.tex, 0);
+    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+    if (!complete) {
+      dropBackground(c);
+      return;
+    }
+    c.w = w;
+    c.h = h;
+  }
+  const int x = static_cast<int>(f.origin.x), y = static_cast<int>(f.origin.y);
+  // What is drawn so far, from the framebuffer drawn into (the window's
+  // back buffer when it is the default one).
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(draw));
+  GLint readBuffer = 0;
+  if (draw == 0) {
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glReadBuffer(GL_BACK);
+  }
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbo);
+  glBlitFramebuffer(x, y, x + w, y + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (draw == 0) glReadBuffer(static_cast<GLenum>(readBuffer));
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(draw));
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
+  c.key = key;
+  c.valid = true;
+}
+
+void GlRenderer::dropBackground(BackgroundCache& c) {
+  if (c.fbo) glDeleteFramebuffers(1, &c.fbo);
+  if (c.tex) glDeleteTextures(1, &c.tex);
+  c.fbo = c.tex = 0;
+  c.w = c.h = 0;
+  c.valid = false;
+}
