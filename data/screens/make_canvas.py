@@ -358,14 +358,18 @@ def slider_group(name, pos, component, lo, hi):
     ])
 
 
-summary.append(slider_group("Inclination", (16, -58), "SpaceshipDesignInclinationSlider", 0, 180))
-summary.append(slider_group("Altitude", (330, -58), "SpaceshipDesignAltitudeSlider", 0, 1))
+# The inclination is offered only for a launch into orbit, the transfer map
+# only for a flight to another body: the two share the place under the
+# altitude, which keeps the left-hand groups narrow enough to stay clear of
+# the summary in a 900x600 window.
+summary.append(slider_group("Inclination", (16, -136), "SpaceshipDesignInclinationSlider", 0, 180))
+summary.append(slider_group("Altitude", (16, -58), "SpaceshipDesignAltitudeSlider", 0, 1))
 for group in summary[-2:]:
     group["components"][0]["pivot"] = [0, 1]
 
 # Launch-window map of a transfer between two planets, below the sliders.
-transfer_map = holder("Transfer Map", (0, 0.5), (16, -136), (540, 150), [{"type": "SpaceshipDesignTransferMap",
-                                                                          "width": 540, "height": 150}], [
+transfer_map = holder("Transfer Map", (0, 0.5), (16, -136), (500, 150), [{"type": "SpaceshipDesignTransferMap",
+                                                                          "width": 500, "height": 150}], [
     node("Map", [stretch(), {"type": "Image", "cornerRadius": 6, "raycastTarget": False}]),
 ])
 transfer_map["components"][0]["pivot"] = [0, 1]

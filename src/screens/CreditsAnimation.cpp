@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/ComponentRegistry.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/widgets/RectTransform.h"
 #include "universe/Globals.h"
@@ -16,9 +17,24 @@ void CreditsAnimation::awake() {
 }
 
 void CreditsAnimation::update() {
+  // Not updated last frame: the panel has just been opened.
+  const uint64_t frame = Engine::get().frameCount();
+  if (frame != lastFrame_ + 1) height = openingHeight();
+  lastFrame_ = frame;
   height += kSpeed / std::max(Globals.fps, 1.0f);
   if (height > kEndHeight) height = kStartHeight;
   place();
+}
+
+float CreditsAnimation::openingHeight() const {
+  const auto* rect = creditsObject ? creditsObject->getComponent<RectTransform>() : nullptr;
+  const Node* parent = creditsObject ? creditsObject->parent() : nullptr;
+  if (!rect || !parent) return kStartHeight;
+  const RectFrame f = frameOf(parent);
+  if (!(f.scale.y > 0)) return kStartHeight;
+  const float parentHeight = f.rect.height / f.scale.y;
+  // The block hangs from its top edge: that edge a tenth below the panel's top.
+  return 0.9f * parentHeight * kEndHeight / (parentHeight + rect->sizeDelta.y);
 }
 
 void CreditsAnimation::place() {

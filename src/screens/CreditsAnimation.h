@@ -1,10 +1,14 @@
 #pragma once
-// Endless scrolling credits: the node starts just below its panel and rises
-// steadily; once past the top it starts again from below.
+// Endless scrolling credits: the block rises steadily; once past the top it
+// starts again from just below the panel. Each time the panel is opened the
+// block starts with its first line already near the top, so the screen is
+// never blank while the text would be rising into view.
 //
 // Heights are in 1/360 of the distance from the bottom of the panel to where
 // the block (hanging from its top edge) has left the top, so the scroll covers
 // the panel at any window size.
+#include <cstdint>
+
 #include "platform/core/Component.h"
 
 class CreditsAnimation : public ComponentOf<CreditsAnimation> {
@@ -22,4 +26,7 @@ class CreditsAnimation : public ComponentOf<CreditsAnimation> {
 
  private:
   void place();
+  // The height at which the block's first line shows near the top of its panel.
+  float openingHeight() const;
+  uint64_t lastFrame_ = ~uint64_t{0};
 };

@@ -2,7 +2,8 @@
 // The sound switch: reads the stored choice at creation and shows the "on"
 // (child 0) or "off" (child 1) button for it. Its buttons call the sound
 // commands and swap themselves. Full cinematic mode hides both; leaving it
-// shows the one that matches the sound setting again.
+// shows the one that matches the sound setting again. Without a sound
+// device the switch says so ("无声音") and cannot be turned on.
 #include "platform/core/Component.h"
 
 class MusicButton : public ComponentOf<MusicButton> {
@@ -12,4 +13,7 @@ class MusicButton : public ComponentOf<MusicButton> {
   Node* buttonMusicOff = nullptr;
   void awake() override;
   void update() override;
+
+ private:
+  bool markedDeaf_ = false;
 };

@@ -7,6 +7,7 @@
 #include "platform/core/Node.h"
 #include "platform/widgets/Text.h"
 #include "screens/PanelText.h"
+#include "spacecraft/FreeFlightButton.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
 #include "universe/Universe.h"
@@ -80,6 +81,13 @@ void SpaceshipsStatusTexts::update() {
   else
     launches(next, ticks);
   Globals.timeToNextLaunch = ticks;
+  // The list of free-flight craft opens over the right-hand column where
+  // these lines stand: while it is open they give way.
+  if (FreeFlightButton::instance && FreeFlightButton::instance->freeFlightSelected) {
+    set(textNextLaunchLine1, "");
+    set(textNextLaunchLine2, "");
+    set(textMinDistance, "");
+  }
 }
 
 void SpaceshipsStatusTexts::freeFlight(const Spaceship& s) {

@@ -24,6 +24,7 @@
 #include "missions/Spaceship.h"
 #include "spacecraft/SpaceshipManager.h"
 #include "universe/Constants.h"
+#include "universe/DateTime.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
 #include "universe/TimeManager.h"
@@ -108,6 +109,19 @@ void UniverseManager::startUniverse() {
   setCameraActive(Universe::mainMenuCamera, true);
 }
 
+namespace {
+// The message line says when a link went nowhere; the terminal keeps the
+// opener's own line about why.
+void noBrowserFor(const std::string& url) {
+  Globals.newMessageText = "No browser opened " + url;
+  Globals.newMessage = true;
+}
+
+void openLink(const std::string& url) {
+  if (!Engine::get().openUrl(url)) noBrowserFor(url);
+}
+}  // namespace
+
 void UniverseManager::update() {
   if (!initialized) {
     startUniverse();
@@ -118,6 +132,8 @@ void UniverseManager::update() {
     EnterMainMenuScreen();
     return;
   }
+  // A link whose opener ended in failure (no browser) since the last frame.
+  for (const std::string& url : Platform::takeFailedUrls()) noBrowserFor(url);
   followAtLiftOff();
   Universe::UpdatePositions();
   Universe::applyScaleAndRelativisticView();
@@ -238,16 +254,17 @@ void UniverseManager::EnterSpaceshipDesignScreen() {
 
 void UniverseManager::ExitProgram() { Engine::get().quit(); }
 
+
 void UniverseManager::OpenWikipedia() {
   SpaceCamera* cam = Universe::spaceCameraComponent;
   if (cam && cam->targetComponent && !cam->targetComponent->encyclopediaUrl().empty())
-    Engine::get().openUrl(cam->targetComponent->encyclopediaUrl());
+    openLink(cam->targetComponent->encyclopediaUrl());
 }
 
 void UniverseManager::OpenNasaInfo() {
   SpaceCamera* cam = Universe::spaceCameraComponent;
   if (cam && cam->targetComponent && !cam->targetComponent->infoUrlNasa.empty())
-    Engine::get().openUrl(cam->targetComponent->infoUrlNasa);
+    openLink(cam->targetComponent->infoUrlNasa);
 }
 
 void UniverseManager::enableSound() {
@@ -265,7 +282,16 @@ std::string UniverseManager::screenshotPath(const std::string& folder, int64_t l
   // frame, so a second request in the same frame would not yet see the first file.
   static std::set<std::string> reserved;
   namespace fs = std::filesystem;
-  const std::string stem = "Screenshot_" + std::to_string(localTicks / 1000000);
+  // Named by the local time it was taken, to the second, e.g.
+  // Screenshot_2027-01-04_21-05-33.png; a second one within the same second
+  // gets _2, _3, ...
+  const DateTime t = DateTime::clamp(localTicks);
+  int year = 1, month = 1, day = 1;
+  t.getDate(year, month, day);
+  char stamp[32];
+  std::snprintf(stamp, sizeof stamp, "%04d-%02d-%02d_%02d-%02d-%02d", year, month, day, t.hour(), t.minute(),
+                t.second());
+  const std::string stem = std::string("Screenshot_") + stamp;
   std::string path = (fs::path(folder) / (stem + ".png")).string();
   for (int n = 2; fs::exists(path) || reserved.count(path); ++n)
     path = (fs::path(folder) / (stem + "_" + std::to_string(n) + ".png")).string();

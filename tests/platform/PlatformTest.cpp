@@ -2,7 +2,13 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
 
 #include "app/Args.h"
 #include "platform/core/Assets.h"
@@ -25,6 +31,29 @@ TEST(PlatformTest, OnlyHttpLinksAreOpened) {
   };
   for (const auto& c : cases) EXPECT_EQ(Platform::isOpenableUrl(c.url), c.ok) << c.url;
   EXPECT_FALSE(Platform::openUrl("file:///etc/passwd"));
+}
+
+// A link that no browser takes (the opener exits non-zero) is reported back
+// once, for the interface to say so.
+TEST(PlatformTest, ALinkNoBrowserTookIsReported) {
+  namespace fs = std::filesystem;
+  const fs::path bin = fs::temp_directory_path() / ("cosmo_opener_" + std::to_string(::getpid()));
+  fs::create_directories(bin);
+  std::ofstream(bin / "xdg-open") << "#!/bin/sh\necho 'xdg-open: no method available for opening' >&2\nexit 3\n";
+  fs::permissions(bin / "xdg-open", fs::perms::owner_all);
+  const std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (bin.string() + ":" + oldPath).c_str(), 1);
+  ASSERT_TRUE(Platform::openUrl("https://example.org/mars"));
+  std::vector<std::string> failed;
+  // The opener ends on its own time; the loop waits for it, it asserts no time.
+  for (int i = 0; i < 2000 && failed.empty(); ++i) {
+    failed = Platform::takeFailedUrls();
+    if (failed.empty()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ::setenv("PATH", oldPath.c_str(), 1);
+  EXPECT_EQ(failed, std::vector<std::string>{"https://example.org/mars"});
+  EXPECT_TRUE(Platform::takeFailedUrls().empty()) << "reported once";
+  fs::remove_all(bin);
 }
 
 TEST(PlatformTest, RelativeNamesOnly) {

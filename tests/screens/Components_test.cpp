@@ -22,6 +22,7 @@
 #include "screens/ScreenControl.h"
 #include "screens/UniverseManager.h"
 #include "screens/WikipediaButton.h"
+#include "universe/DateTime.h"
 #include "universe/SpaceObject.h"
 #include "universe/Utils.h"
 
@@ -97,19 +98,23 @@ TEST_F(ScreenTest, LoadingSceneLoadsTheMainSceneAndShowsItsProgress) {
   EXPECT_TRUE(InterfaceManager::mainMenuScreen->activeSelf());
 }
 
-TEST(Screenshot, TwoCapturesInTheSameTenthOfASecondGetTheirOwnFiles) {
+// Screenshots are named by the local time they were taken; two in the same
+// second get their own files.
+TEST(Screenshot, NamedByLocalTimeAndTwoInTheSameSecondGetTheirOwnFiles) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("cosmo_shots_" + std::to_string(::getpid()));
   fs::create_directories(dir);
-  const int64_t ticks = 638400000001234567LL;
+  const int64_t ticks = DateTime(2027, 1, 4, 21, 5, 33).ticks + 1234567;
   const std::string first = UniverseManager::screenshotPath(dir.string(), ticks);
-  EXPECT_EQ(fs::path(first).filename(), "Screenshot_638400000001.png");
+  EXPECT_EQ(fs::path(first).filename(), "Screenshot_2027-01-04_21-05-33.png");
   std::ofstream(first) << "png";
-  const std::string second = UniverseManager::screenshotPath(dir.string(), ticks + 10);
-  EXPECT_EQ(fs::path(second).filename(), "Screenshot_638400000001_2.png");
+  const std::string second = UniverseManager::screenshotPath(dir.string(), ticks + 5000000);
+  EXPECT_EQ(fs::path(second).filename(), "Screenshot_2027-01-04_21-05-33_2.png");
   // Not written yet (the capture waits for the next drawn frame), still taken.
-  const std::string third = UniverseManager::screenshotPath(dir.string(), ticks + 20);
-  EXPECT_EQ(fs::path(third).filename(), "Screenshot_638400000001_3.png");
+  const std::string third = UniverseManager::screenshotPath(dir.string(), ticks + 6000000);
+  EXPECT_EQ(fs::path(third).filename(), "Screenshot_2027-01-04_21-05-33_3.png");
+  EXPECT_EQ(fs::path(UniverseManager::screenshotPath(dir.string(), ticks + 10000000)).filename(),
+            "Screenshot_2027-01-04_21-05-34.png");
   fs::remove_all(dir);
 }
 

@@ -85,7 +85,7 @@ TEST_F(MissionDesignScreenTest, StepsToMarsLandingAndTheFalconHeavyFallsBackToOr
   EXPECT_TRUE(shown(std::string(kChoices) + "/Transfer Map/Map"));
   const GeneratedImages::Picture* map = GeneratedImages::find(GeneratedImages::textureName("design-transfer-map"));
   ASSERT_NE(map, nullptr);
-  EXPECT_EQ(map->width, 540);
+  EXPECT_EQ(map->width, 500);
   EXPECT_EQ(map->height, 150);
 
   step("任务目标");

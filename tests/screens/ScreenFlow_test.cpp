@@ -8,6 +8,7 @@
 #include "ScreenFixture.h"
 #include "camera/LogarithmicSlider.h"
 #include "camera/SpaceCamera.h"
+#include "platform/core/Audio.h"
 #include "platform/render/Render.h"
 #include "platform/widgets/Text.h"
 #include "screens/MainMenuCamera.h"
@@ -357,4 +358,45 @@ TEST_F(ScreenTest, TheHelpScreenListsEveryControl) {
                               "下拉列表", "下一个", "速度增量", "详情", "发射", "拉格朗日", "L1 到 L5", "自由飞行",
                               "空格键", "E 键", "R 键", "T 键", "顺向", "锁定姿态", "随视角", "驾驶舱", "设置"})
     EXPECT_NE(help.find(control), std::string::npos) << control;
+}
+
+// The link buttons say when no browser opens, and the credits show their
+// first lines as soon as they are opened.
+TEST_F(ScreenTest, LinksThatOpenNothingSaySoAndTheCreditsAreNeverBlank) {
+  startMainScene();
+  std::vector<std::string> asked;
+  engine().urlOpener = [&](const std::string& url) {
+    asked.push_back(url);
+    return false;
+  };
+  click(find(kEnter));
+  run(2);
+  click(find("Canvas/Main Screen/Wikipedia/Wikipedia Button"));
+  ASSERT_EQ(asked.size(), 1u);
+  run(3);
+  EXPECT_EQ(text("Canvas/Main Screen/Message/Message Text"), "No browser opened " + asked[0]);
+  engine().urlOpener = nullptr;
+
+  pressKey(Key::Escape);  // back to the main menu
+  click(find("Canvas/Main Menu Screen/Menu Button 3"));  // 制作人员
+  ASSERT_TRUE(shown("Canvas/Credits Screen"));
+  const Rect panel = find("Canvas/Credits Screen")->getComponent<RectTransform>()->screenRect();
+  const Rect block = find("Canvas/Credits Screen/Credits Text")->getComponent<RectTransform>()->screenRect();
+  EXPECT_LT(block.yMax(), panel.yMax()) << "the first line is inside the panel";
+  EXPECT_GT(block.yMax(), panel.yMax() - 0.25f * panel.height) << "near its top, not rising from below";
+}
+
+// Without a sound device the sound switch says that sound is off.
+TEST_F(ScreenTest, WithoutASoundDeviceTheSwitchSaysSoundIsOff) {
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  Audio::setSilent(false);
+  startMainScene();
+  click(find(kEnter));
+  run(2);
+  EXPECT_FALSE(shown("Canvas/Main Screen/Music/Music On"));
+  EXPECT_TRUE(shown("Canvas/Main Screen/Music/Music Off"));
+  EXPECT_EQ(text("Canvas/Main Screen/Music/Music Off"), "无声音");
+  Audio::shutdown();
+  Audio::setSilent(true);
+  ::unsetenv("SDL_AUDIODRIVER");
 }

@@ -27,6 +27,7 @@ struct Mixer {
   int forcedSilent = -1;  // -1: decide from the backend
   bool tried = false;
   bool open = false;
+  bool dummy = false;  // opened on SDL's dummy driver: no sound is heard
   const Node* listener = nullptr;
   // Which source owns each channel, so a finished channel reused by another
   // source is not mistaken for ours.
@@ -100,6 +101,7 @@ bool ensureOpen() {
       return false;
     }
     Platform::warnOnce("audio", "no sound device (" + why + "): sound is off");
+    m.dummy = true;
   }
   Mix_AllocateChannels(kChannels);
   m.owners.assign(kChannels, nullptr);
@@ -213,6 +215,12 @@ namespace Audio {
 void setSilent(bool s) { mixer().forcedSilent = s ? 1 : 0; }
 bool silent() { return isSilent(); }
 bool deviceOpen() { return mixer().open; }
+
+bool noDevice() {
+  if (isSilent()) return false;
+  ensureOpen();
+  return mixer().dummy || !mixer().open;
+}
 void setListener(const Node* listener) { mixer().listener = listener; }
 DecodedClip decodedClip(const std::string& path) {
   DecodedClip d;

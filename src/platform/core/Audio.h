@@ -52,6 +52,9 @@ void setSilent(bool silent);
 bool silent();
 // Whether the mixer has been opened on a device (possibly the dummy one).
 bool deviceOpen();
+// There is no sound device to hear anything on (the mixer is tried first).
+// False while sound is silenced on purpose (headless runs, COSMO_NO_AUDIO).
+bool noDevice();
 // Stops every sound, frees the decoded clips and closes the mixer (it opens
 // again when a source next plays). Runs at exit by itself.
 void shutdown();

@@ -102,6 +102,18 @@ bool isOpenableUrl(const std::string& url) {
   return true;
 }
 
+namespace {
+// Filled by the threads that wait for the link opener, read by the frame.
+std::mutex& failedUrlsMutex() {
+  static auto* m = new std::mutex;
+  return *m;
+}
+std::vector<std::string>& failedUrls() {
+  static auto* v = new std::vector<std::string>;
+  return *v;
+}
+}  // namespace
+
 bool openUrl(const std::string& url) {
   if (!isOpenableUrl(url)) {
     warnOnce("url:" + url, "refusing to open link (only http and https): " + url);
@@ -115,13 +127,25 @@ bool openUrl(const std::string& url) {
     warnOnce("xdg-open", "cannot start xdg-open to open links");
     return false;
   }
-  // Reap the opener in the background so it leaves no zombie.
-  std::thread([pid] {
+  // Reap the opener in the background so it leaves no zombie, and note a
+  // link no browser took for the interface to say so.
+  std::thread([pid, url] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      std::lock_guard<std::mutex> lock(failedUrlsMutex());
+      failedUrls().push_back(url);
+    }
   }).detach();
   return true;
+}
+
+std::vector<std::string> takeFailedUrls() {
+  std::lock_guard<std::mutex> lock(failedUrlsMutex());
+  std::vector<std::string> out;
+  out.swap(failedUrls());
+  return out;
 }
 
 void warnOnce(const std::string& key, const std::string& message) {

@@ -1,6 +1,7 @@
 #pragma once
 // Operating-system services: folders, links, logging.
 #include <string>
+#include <vector>
 
 namespace Platform {
 // Folder with the program's data (scene files, texts). $COSMO_DATA_DIR when
@@ -16,6 +17,10 @@ std::string configDir();
 // the link as a single argument without a shell. False for other schemes or
 // when the opener cannot be started.
 bool openUrl(const std::string& url);
+// Links whose opener has ended in failure since the last call (no browser
+// took them: xdg-open exits non-zero then, and its own line on the terminal
+// stays); the opener runs in the background, so this is asked each frame.
+std::vector<std::string> takeFailedUrls();
 // Whether openUrl would accept the link (http/https, no spaces or control characters).
 bool isOpenableUrl(const std::string& url);
 // One-line warning on stderr, printed only the first time for a given key.

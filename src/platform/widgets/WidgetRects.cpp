@@ -21,12 +21,12 @@ std::map<const void*, Rect>& reserved() {
 
 bool blank(const std::string& s) { return s.find_first_not_of(" \t\n") == std::string::npos; }
 
-void add(std::vector<Rect>& out, const Rect& r, const Rect& clip) {
+void add(std::vector<Owned>& out, const Rect& r, const Rect& clip, const Node* owner) {
   const Rect c = r.intersect(clip);
-  if (c.width > 0 && c.height > 0) out.push_back(c);
+  if (c.width > 0 && c.height > 0) out.push_back({c, owner});
 }
 
-void visit(const Node* n, const RectFrame& parent, const Rect& clip, bool isRoot, std::vector<Rect>& out) {
+void visit(const Node* n, const RectFrame& parent, const Rect& clip, bool isRoot, std::vector<Owned>& out) {
   if (!n->activeSelf()) return;
   RectFrame f = parent;
   if (isRoot)
@@ -37,17 +37,17 @@ void visit(const Node* n, const RectFrame& parent, const Rect& clip, bool isRoot
     if (!c->enabled()) continue;
     const Component* comp = c.get();
     if (const auto* img = dynamic_cast<const Image*>(comp)) {
-      if (img->displayColor().a > 0.01f) add(out, f.rect, clip);
+      if (img->displayColor().a > 0.01f) add(out, f.rect, clip, n);
     } else if (const auto* t = dynamic_cast<const Text*>(comp)) {
       if (t->text.empty() || t->displayColor().a <= 0.01f) continue;
       for (const PlacedRun& r : t->layoutIn(f).runs) {
         if (blank(r.text) || r.color.a <= 0.01f) continue;
         const float w = r.width > 0 ? r.width : TextMetrics::measure(r.text, r.size);
-        add(out, Rect{r.topLeft.x, r.topLeft.y - r.size * 1.2f, w, r.size * 1.2f}, clip);
+        add(out, Rect{r.topLeft.x, r.topLeft.y - r.size * 1.2f, w, r.size * 1.2f}, clip, n);
       }
     } else if (dynamic_cast<const Slider*>(comp) || dynamic_cast<const Toggle*>(comp) ||
                dynamic_cast<const Dropdown*>(comp)) {
-      add(out, f.rect, clip);
+      add(out, f.rect, clip, n);
     }
   }
   Rect childClip = clip;
@@ -59,13 +59,19 @@ void visit(const Node* n, const RectFrame& parent, const Rect& clip, bool isRoot
 }
 }  // namespace
 
-std::vector<Rect> visible() {
-  std::vector<Rect> out;
+std::vector<Owned> visibleWithOwners() {
+  std::vector<Owned> out;
   for (const Canvas* c : Canvas::activeCanvases()) {
     const RectFrame f = frameOf(c->node());
     visit(c->node(), f, f.rect, true, out);
   }
-  for (const auto& [owner, r] : reserved()) out.push_back(r);
+  for (const auto& [owner, r] : reserved()) out.push_back({r, nullptr});
+  return out;
+}
+
+std::vector<Rect> visible() {
+  std::vector<Rect> out;
+  for (const Owned& o : visibleWithOwners()) out.push_back(o.rect);
   return out;
 }
 

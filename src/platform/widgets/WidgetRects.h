@@ -12,8 +12,16 @@
 
 #include "platform/widgets/RectTransform.h"
 
+class Node;
+
 namespace WidgetRects {
 std::vector<Rect> visible();
+// The same, each with the node whose widget shows it (nullptr for reserved areas).
+struct Owned {
+  Rect rect;
+  const Node* owner;
+};
+std::vector<Owned> visibleWithOwners();
 
 // A screen area taken by `owner` until released (or replaced by another call).
 void reserve(const void* owner, const Rect& r);
