@@ -74,13 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // file, or the settings) or the second (the settings after the copy).
     const int failing = (fault >> 6) & 1;
     int writes = 0;
+    bool failed = false;  // the step was reached (an empty file has no write step)
     FileWriter::setFaultHook([&](FileWriter::Step s, const std::string&) {
       if (s == FileWriter::Step::Open) ++writes;
-      return s == step && writes == failing + 1 ? error : 0;
+      const bool now = s == step && writes == failing + 1;
+      failed = failed || now;
+      return now ? error : 0;
     });
     p.setInt("cosmo-fuzz", 2);
     FileWriter::setFaultHook({});
-    const bool failed = writes > failing;
     if (failed && p.lastError().empty()) std::abort();                  // a failure reported as success
     if (failed && slurp(file) != bytes) std::abort();                   // the old file touched
     if (std::filesystem::exists(file + ".bad") && slurp(file + ".bad") != bytes) std::abort();  // half a copy
