@@ -13,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Node.h"
+#include "support/LoadedUniverse.h"
 #include "universe/DateTime.h"
 #include "universe/Globals.h"
 #include "universe/Planet.h"
@@ -28,23 +29,8 @@ namespace {
 constexpr double kAU = 1.495978707e11;
 constexpr double kPi = 3.14159265358979323846;
 
-class UniverseData : public ::testing::Test {
+class UniverseData : public LoadedUniverse {
  protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    loaded_ = loadUniverseScene(error);
-    error_ = error;
-  }
-  void SetUp() override { ASSERT_TRUE(loaded_) << error_; }
-
-  static SpaceObject* body(const std::string& name) {
-    SpaceObject* found = nullptr;
-    forEachBody([&](SpaceObject* o) {
-      if (!found && o->node()->name == name) found = o;
-    });
-    return found;
-  }
-
   // Position relative to the body's parent (heliocentric for planets) in the
   // universe frame (ecliptic: x to the equinox, y to the ecliptic pole, z to
   // longitude 90 degrees), metres.
@@ -81,11 +67,7 @@ class UniverseData : public ::testing::Test {
     return DateTime(static_cast<int64_t>(std::llround((jd - 1721425.5) * 86400.0)) * 10000000);
   }
 
-  static bool loaded_;
-  static std::string error_;
 };
-bool UniverseData::loaded_ = false;
-std::string UniverseData::error_;
 
 TEST_F(UniverseData, HasEverySystemInOrderWithTheSunAndEarthWhereTheProgramLooks) {
   const std::vector<std::string> systems = {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <string>
 
+#include "support/LoadedUniverse.h"
 #include "universe/BodyRotation.h"
 #include "universe/DateTime.h"
 #include "universe/Ephemeris.h"
@@ -31,26 +32,7 @@ int64_t ms(const DateTime& d) { return d.ticks / DateTime::TicksPerMillisecond; 
 // The simulation millisecond of a decimal year, as the hand-over counts years.
 int64_t msOfYear(double y) { return static_cast<int64_t>((y - 1.0) * 365.2425 * 86400000.0); }
 
-class Ephemerides : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    std::string error;
-    loaded_ = loadUniverseScene(error);
-    error_ = error;
-  }
-  void SetUp() override { ASSERT_TRUE(loaded_) << error_; }
-  static SpaceObject* body(const std::string& name) {
-    SpaceObject* found = nullptr;
-    forEachBody([&](SpaceObject* o) {
-      if (!found && o->englishName() == name) found = o;
-    });
-    return found;
-  }
-  static bool loaded_;
-  static std::string error_;
-};
-bool Ephemerides::loaded_ = false;
-std::string Ephemerides::error_;
+class Ephemerides : public LoadedUniverse {};
 
 TEST(EphemerisTime, TerrestrialTimeFromLeapSecondsAndDeltaT) {
   struct Case {
