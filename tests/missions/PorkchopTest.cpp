@@ -115,7 +115,8 @@ TEST_F(PorkchopTest, EveryCellOfAnEarthVenusGridIsSolved) {
 // A panel keeps the map drawn once and moves only the plan's mark over it:
 // that must give the picture the whole drawing gives, for marks on pixel
 // edges and between them, inside the map and off it.
-TEST_F(PorkchopTest, APlanMarkOverTheMapDrawnOnceIsTheWholeDrawing) {
+// The 2028 Earth-Mars window on a grid of steps x steps.
+PorkchopRequest earthMars2028(int steps) {
   PorkchopRequest req;
   req.origin = named("Earth");
   req.destination = named("Mars");
@@ -123,7 +124,12 @@ TEST_F(PorkchopTest, APlanMarkOverTheMapDrawnOnceIsTheWholeDrawing) {
   req.departTo = *DateTime::parseIso("2029-05-01").value;
   req.tofMinDays = 100;
   req.tofMaxDays = 400;
-  req.departSteps = req.tofSteps = 24;
+  req.departSteps = req.tofSteps = steps;
+  return req;
+}
+
+TEST_F(PorkchopTest, APlanMarkOverTheMapDrawnOnceIsTheWholeDrawing) {
+  const PorkchopRequest req = earthMars2028(24);
   const PorkchopGrid grid = computePorkchop(req);
   constexpr int W = 540, H = 150;
   PorkchopMarks marks;
@@ -153,15 +159,7 @@ TEST_F(PorkchopTest, APlanMarkOverTheMapDrawnOnceIsTheWholeDrawing) {
 // Arrival v-infinity contours are drawn, in their own colour, only when
 // asked for; their levels step by half a km/s above a slow arrival.
 TEST_F(PorkchopTest, VInfinityContoursOnlyWhenAskedFor) {
-  PorkchopRequest req;
-  req.origin = named("Earth");
-  req.destination = named("Mars");
-  req.departFrom = *DateTime::parseIso("2028-09-01").value;
-  req.departTo = *DateTime::parseIso("2029-05-01").value;
-  req.tofMinDays = 100;
-  req.tofMaxDays = 400;
-  req.departSteps = req.tofSteps = 40;
-  const PorkchopGrid grid = computePorkchop(req);
+  const PorkchopGrid grid = computePorkchop(earthMars2028(40));
   const auto magenta = [&](const PorkchopMarks& marks) {
     RasterImage img(640, 400, Colors::white);
     drawPorkchop(img, grid, marks);
