@@ -5,17 +5,13 @@
 
 #include <imgui.h>
 
-#include "camera/InterfaceManager.h"
+#include "MainSceneOffscreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
-#include "platform/gl/GLBackend.h"
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Fonts.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/Text.h"
-#include "screens/MainScene.h"
-#include "universe/Globals.h"
-#include "universe/Universe.h"
 
 namespace {
 // Every run of every shown text widget below `n`, with its pixel size.
@@ -31,21 +27,9 @@ void runSizes(const Node* n, std::vector<std::pair<std::string, float>>& out) {
 TEST(CrispText, EveryTextIsDrawnFromGlyphsOfItsOwnPixelSize) {
   for (const auto& [w, h] : {std::pair{1280, 720}, {900, 600}, {720, 1280}, {1920, 1080}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-    GLBackendOptions o;
-    o.offscreen = true;
-    o.width = w;
-    o.height = h;
     std::string error;
-    auto b = GLBackend::create(o, error);
-    if (!b) GTEST_SKIP() << "no OpenGL offscreen: " << error;
-    resetGlobals();
-    Universe::reset();
-    InterfaceManager::resetStatics();
-    Engine& e = Engine::reset(std::move(b));
-    e.setScreenSize(w, h);
-    e.useFixedTimeStep(1.0f / 60.0f);
-    MainScene::registerScenes(e);
-    e.loadScene(1);
+    if (!startMainSceneOffscreen(w, h, error)) GTEST_SKIP() << "no OpenGL offscreen: " << error;
+    Engine& e = Engine::get();
     for (int i = 0; i < 3; ++i) e.runFrame();
     std::vector<std::pair<std::string, float>> runs;
     for (const Canvas* c : Canvas::activeCanvases()) runSizes(c->node(), runs);

@@ -3,7 +3,7 @@
 // labels kept are apart from each other. Skips without an OpenGL context.
 #include <gtest/gtest.h>
 
-#include "camera/InterfaceManager.h"
+#include "MainSceneOffscreen.h"
 #include "camera/SpaceCamera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Input.h"
@@ -29,22 +29,10 @@ class LabelPixels : public ::testing::TestWithParam<std::pair<int, int>> {
  protected:
   void SetUp() override {
     const auto [w, h] = GetParam();
-    GLBackendOptions o;
-    o.offscreen = true;
-    o.width = w;
-    o.height = h;
     std::string error;
-    auto b = GLBackend::create(o, error);
-    if (!b) GTEST_SKIP() << "no OpenGL offscreen: " << error;
-    gl = b.get();
-    resetGlobals();
-    Universe::reset();
-    InterfaceManager::resetStatics();
-    Engine& e = Engine::reset(std::move(b));
-    e.setScreenSize(w, h);
-    e.useFixedTimeStep(1.0f / 60.0f);
-    MainScene::registerScenes(e);
-    e.loadScene(1);
+    gl = startMainSceneOffscreen(w, h, error);
+    if (!gl) GTEST_SKIP() << "no OpenGL offscreen: " << error;
+    Engine& e = Engine::get();
     run(2);
     // "进入宇宙" on the main menu.
     const Vector2 p =

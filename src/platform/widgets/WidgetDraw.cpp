@@ -14,11 +14,11 @@
 #include "platform/core/Node.h"
 #include "platform/widgets/RectTransform.h"
 #include "platform/widgets/RichText.h"
-#include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/TextMetrics.h"
 #include "platform/widgets/Toggle.h"
+#include "platform/widgets/WidgetWalk.h"
 
 std::function<void*(const std::string& path)> textureResolver;
 
@@ -143,14 +143,8 @@ struct Painter {
                           pt(c + Vector2(0, dir * a * 0.7f)), col(d.textColor * tint));
   }
 
-  void node(const Node* n, const RectFrame& parent, const Rect& clip, bool isRoot) const {
-    if (!n->activeSelf()) return;
-    RectFrame f = parent;
-    if (isRoot)
-      f = frameOf(n);
-    else if (const auto* rt = n->getComponent<RectTransform>())
-      f = rt->layoutIn(parent);
-    for (const auto& c : n->components()) {
+  void node(const Node& n, const RectFrame& f) const {
+    for (const auto& c : n.components()) {
       if (!c->enabled()) continue;
       const Component* comp = c.get();
       if (const auto* img = dynamic_cast<const Image*>(comp))
@@ -164,28 +158,19 @@ struct Painter {
       else if (const auto* d = dynamic_cast<const Dropdown*>(comp))
         dropdown(*d, f);
     }
-    Rect childClip = clip;
-    const auto* scroll = n->getComponent<ScrollRect>();
-    const bool clips = scroll && scroll->enabled();
-    if (clips) {
-      childClip = clip.intersect(f.rect);
-      if (childClip.width <= 0 || childClip.height <= 0) return;
-      dl->PushClipRect(topLeft(childClip), bottomRight(childClip), true);
-    }
-    for (const auto& ch : n->children()) node(ch.get(), f, childClip, false);
-    if (clips) dl->PopClipRect();
+  }
+
+  void canvas(const Node* root) const {
+    walkLaidOut(
+        root, [this](const Node& n, const RectFrame& f, const Rect&) { node(n, f); },
+        [this](const Rect& clip) { dl->PushClipRect(topLeft(clip), bottomRight(clip), true); },
+        [this] { dl->PopClipRect(); });
   }
 };
 
-// The pixel sizes the texts below `n` are drawn at, laid out as the painter does.
-void reportSizes(const Node* n, const RectFrame& parent, bool isRoot) {
-  if (!n->activeSelf()) return;
-  RectFrame f = parent;
-  if (isRoot)
-    f = frameOf(n);
-  else if (const auto* rt = n->getComponent<RectTransform>())
-    f = rt->layoutIn(parent);
-  for (const auto& c : n->components()) {
+// The pixel sizes the texts of one node are drawn at, laid out as the painter does.
+void reportSizes(const Node& n, const RectFrame& f) {
+  for (const auto& c : n.components()) {
     if (!c->enabled()) continue;
     if (const auto* t = dynamic_cast<const Text*>(c.get())) {
       if (t->text.empty()) continue;
@@ -195,7 +180,6 @@ void reportSizes(const Node* n, const RectFrame& parent, bool isRoot) {
         Fonts::useSize(d->fontSize > 0 ? static_cast<float>(d->fontSize) * std::abs(f.scale.y) : f.rect.height * 0.5f);
     }
   }
-  for (const auto& ch : n->children()) reportSizes(ch.get(), f, false);
 }
 
 void visitStrings(const Node* n, const std::function<void(const std::string&)>& visit) {
@@ -235,16 +219,14 @@ void drawWidgets(Engine& engine, ImDrawList* drawList) {
   ImFont* font = currentFont();
   noticeFontChanges(font);
   const Painter p{drawList, font, static_cast<float>(engine.screenHeight())};
-  const Rect screen{0, 0, static_cast<float>(engine.screenWidth()),
-                    static_cast<float>(engine.screenHeight())};
-  for (const Canvas* c : Canvas::activeCanvases()) p.node(c->node(), frameOf(c->node()), screen, true);
+  for (const Canvas* c : Canvas::activeCanvases()) p.canvas(c->node());
 }
 
 void forEachWidgetString(Engine&, const std::function<void(const std::string&)>& visit) {
   Fonts::beginSizes();
   for (const Canvas* c : Canvas::activeCanvases()) {
     visitStrings(c->node(), visit);
-    reportSizes(c->node(), frameOf(c->node()), true);
+    walkLaidOut(c->node(), [](const Node& n, const RectFrame& f, const Rect&) { reportSizes(n, f); });
   }
   Fonts::endSizes();
 }

@@ -6,11 +6,11 @@
 #include "platform/widgets/Canvas.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/Image.h"
-#include "platform/widgets/ScrollRect.h"
 #include "platform/widgets/Slider.h"
 #include "platform/widgets/Text.h"
 #include "platform/widgets/TextMetrics.h"
 #include "platform/widgets/Toggle.h"
+#include "platform/widgets/WidgetWalk.h"
 
 namespace WidgetRects {
 namespace {
@@ -26,13 +26,9 @@ void add(std::vector<Owned>& out, const Rect& r, const Rect& clip, const Node* o
   if (c.width > 0 && c.height > 0) out.push_back({c, owner});
 }
 
-void visit(const Node* n, const RectFrame& parent, const Rect& clip, bool isRoot, std::vector<Owned>& out) {
-  if (!n->activeSelf()) return;
-  RectFrame f = parent;
-  if (isRoot)
-    f = frameOf(n);
-  else if (const auto* rt = n->getComponent<RectTransform>())
-    f = rt->layoutIn(parent);
+// What the widgets of one node show, within the clip of the views it is in.
+void shownBy(const Node& node, const RectFrame& f, const Rect& clip, std::vector<Owned>& out) {
+  const Node* n = &node;
   for (const auto& c : n->components()) {
     if (!c->enabled()) continue;
     const Component* comp = c.get();
@@ -50,21 +46,13 @@ void visit(const Node* n, const RectFrame& parent, const Rect& clip, bool isRoot
       add(out, f.rect, clip, n);
     }
   }
-  Rect childClip = clip;
-  if (const auto* scroll = n->getComponent<ScrollRect>(); scroll && scroll->enabled()) {
-    childClip = clip.intersect(f.rect);
-    if (childClip.width <= 0 || childClip.height <= 0) return;
-  }
-  for (const auto& ch : n->children()) visit(ch.get(), f, childClip, false, out);
 }
 }  // namespace
 
 std::vector<Owned> visibleWithOwners() {
   std::vector<Owned> out;
-  for (const Canvas* c : Canvas::activeCanvases()) {
-    const RectFrame f = frameOf(c->node());
-    visit(c->node(), f, f.rect, true, out);
-  }
+  for (const Canvas* c : Canvas::activeCanvases())
+    walkLaidOut(c->node(), [&out](const Node& n, const RectFrame& f, const Rect& clip) { shownBy(n, f, clip, out); });
   for (const auto& [owner, r] : reserved()) out.push_back({r, nullptr});
   return out;
 }
