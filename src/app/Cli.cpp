@@ -49,7 +49,8 @@ std::string usageText() {
   std::string out = "usage: cosmodrome [command] [flags]\n\ncommands:\n";
   for (const Entry* e : list) out += "  cosmodrome " + e->usage + "\n";
   out += "  cosmodrome --help | --version | --manpage | --completion bash\n";
-  out += "\n`cosmodrome COMMAND --help` lists the flags of one command; `man cosmodrome` describes them all.\n";
+  out += "\n`cosmodrome help COMMAND` (or `cosmodrome COMMAND --help`) lists the flags of one command; "
+         "`man cosmodrome` describes them all.\n";
   return out;
 }
 
