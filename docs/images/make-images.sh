@@ -30,6 +30,20 @@ cp "$frames/frame-000197.png" "$out/mission-transfer.png"  # frame 4925
 cp "$frames/frame-000322.png" "$out/mission-arrival.png"   # frame 8050
 # A lift-off from the command line.
 "$bin" render --follow-launch --from Earth --to Mars --at 30 --frames 3 --out "$out/launch-liftoff.png"
+# An Earth-Moon landing flight from the command line: its lift-off 5 s and 60 s after the engines
+# light, by day (designed on 2027-01-08, the Sun 36 degrees over the pad) and by night (on
+# 2027-01-16, the Sun 63 degrees under it); the landing 10 s before touchdown and a minute after
+# it, on the Moon's day side (the 2027-01-16 flight) and on its night side (designed on
+# 2027-01-04 at 22:35:55). --at is in seconds after lift-off; touchdown is the plan's arrivalDate.
+moon="--follow-launch --from Earth --to Moon --mission landing --frames 3"
+"$bin" render $moon --date 2027-01-08T12:00:00Z --at 5 --out "$out/liftoff-day-5s.png"
+"$bin" render $moon --date 2027-01-08T12:00:00Z --at 60 --out "$out/liftoff-day-60s.png"
+"$bin" render $moon --date 2027-01-16T12:00:00Z --at 5 --out "$out/liftoff-night-5s.png"
+"$bin" render $moon --date 2027-01-16T12:00:00Z --at 60 --out "$out/liftoff-night-60s.png"
+"$bin" render $moon --date 2027-01-16T12:00:00Z --at 565148.8 --distance 90 --out "$out/moon-landing-10s.png"
+"$bin" render $moon --date 2027-01-16T12:00:00Z --at 565218.8 --distance 90 --out "$out/moon-landed.png"
+"$bin" render $moon --date 2027-01-04T22:35:55Z --at 579640.3 --distance 90 --out "$out/moon-landing-night-10s.png"
+"$bin" render $moon --date 2027-01-04T22:35:55Z --at 579710.3 --distance 90 --out "$out/moon-landed-night.png"
 # Free flights, played on a fixed date (the taps on bodies depend on the sky): the path line
 # after the prograde burn, the orbit about the Moon, and a Bussard ramjet at 0.9 c.
 "$bin" render --date 2030-01-01T00:00:00 --frames 350 --events docs/events/free-flight-moon.json \

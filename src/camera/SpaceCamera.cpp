@@ -145,6 +145,9 @@ void SpaceCamera::updateOrbitFrame() {
   // axes), so it has no turn of its own anywhere on the globe.
   localFrame_ = glm::length(frameUp_) > 0.0f ? glm::normalize(turnBetween(frameUp_, up) * localFrame_)
                                               : turnBetween(Vector3(0, 1, 0), up);
+  // Single-precision turns add up over thousands of frames: the frame's y is
+  // set on the vertical again every frame.
+  localFrame_ = glm::normalize(turnBetween(glm::normalize(localFrame_ * Vector3(0, 1, 0)), up) * localFrame_);
   const bool fresh = glm::length(frameUp_) == 0.0f;
   frameUp_ = up;
   const float w = static_cast<float>(std::clamp((2.0 * kLocalFrameHeight - height) / kLocalFrameHeight, 0.0, 1.0));
