@@ -165,7 +165,10 @@ void SpaceCamera::updateOrbitFrame() {
 
 void SpaceCamera::viewFromSide() {
   updateOrbitFrame();
-  if (glm::length(frameUp_) == 0.0f) return;
+  // A craft waiting for its lift-off may not stand on its pad yet: the view
+  // is set from the side as soon as it does.
+  sideViewPending_ = glm::length(frameUp_) == 0.0f;
+  if (sideViewPending_) return;
   // The camera's angles put it below the target's plane for a positive
   // altitude: a small negative one lifts it a few degrees over the craft.
   constexpr float kAboveCraft = -0.08f;
@@ -262,6 +265,7 @@ void SpaceCamera::correctCameraDistance() {
 // ---------------------------------------------------------------- targets
 
 void SpaceCamera::init(Node* targetObject, float distance) {
+  sideViewPending_ = false;
   distanceFromTarget = distance;
   target = targetObject;
   targetComponent = targetObject ? targetObject->getComponent<SpaceObject>() : nullptr;
@@ -271,6 +275,7 @@ void SpaceCamera::init(Node* targetObject, float distance) {
 
 void SpaceCamera::setNewTarget(Node* newTarget) {
   if (!newTarget) return;
+  sideViewPending_ = false;
   target = newTarget;
   targetComponent = newTarget->getComponent<SpaceObject>();
   zoom(1);
@@ -279,6 +284,7 @@ void SpaceCamera::setNewTarget(Node* newTarget) {
 
 void SpaceCamera::selectNewTarget(Node* newTarget) {
   if (!newTarget) return;
+  sideViewPending_ = false;
   if (newTarget == target) {
     // A second tap on a lone star's system goes on to the star when there is
     // nothing else to look at from here: the camera is already inside the
@@ -493,7 +499,8 @@ void SpaceCamera::UpdateCameraPosition() {
     }
   }
   correctCameraDistance();
-  updateOrbitFrame();
+  if (sideViewPending_) viewFromSide();
+  else updateOrbitFrame();
   if (Globals.cockpitMode && target) {
     updateCockpitView();
     return;

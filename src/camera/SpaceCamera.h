@@ -120,4 +120,5 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   Quaternion orbitFrame_{1, 0, 0, 0};
   Quaternion localFrame_{1, 0, 0, 0};  // y along the last local vertical seen
   Vector3 frameUp_{0.0f};              // that vertical; zero: none yet
+  bool sideViewPending_ = false;       // viewFromSide() as soon as the craft is near a surface
 };

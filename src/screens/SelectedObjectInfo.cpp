@@ -140,6 +140,8 @@ std::string missionBlock(const Spaceship& s) {
   b += Utils::getSpaceshipStatus(&s);
   if (s.flightPhase == FlightPhase::Landing) {
     if (s.mission == MissionType::Landing) b += "\n抵达 " + Utils::timeToString(tNext);
+  } else if (s.restsOnSurface()) {
+    // Landed: no phase follows.
   } else if (S->endDate < DateTime::MaxValue()) {
     b += "\n下一阶段 " + Utils::timeToString(tNext);
   }

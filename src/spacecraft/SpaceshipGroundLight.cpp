@@ -79,6 +79,6 @@ void SpaceshipAnimation::updateEngineGlow() {
   glow->setPosition(n->position() - n->forward() * flame);
   Light* light = glow->getComponent<Light>();
   light->color = Color{1.0f, 0.68f, 0.38f, 1.0f};
-  light->intensity = 1.4f * brightest->throttle();
+  light->intensity = brightest->throttle();
   light->range = kGlowReach * Globals.Scale;  // world units
 }

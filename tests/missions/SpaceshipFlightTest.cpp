@@ -258,6 +258,7 @@ TEST_F(SpaceshipFlightTest, ThePanelDescribesTheFlight) {
   frameAt(s->landingTrajectory->endDate.ticks + kMs, s);
   const std::string landed = SelectedObjectInfo::describe(s->spaceshipObject, 1.0e4, 16);
   EXPECT_NE(landed.find("\nLanded on Moon"), std::string::npos) << landed;
+  EXPECT_EQ(landed.find("下一阶段"), std::string::npos) << landed;
   EXPECT_EQ(landed.find("发动机"), std::string::npos) << landed;
 }
 
