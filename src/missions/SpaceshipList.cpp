@@ -286,6 +286,14 @@ void SpaceshipList::launchArtificialSatellites() {
   }
 }
 
+bool SpaceshipList::hasArtificialSatellites() const {
+  for (int i = 0; i < nSpaceships; ++i) {
+    const Spaceship* s = spaceships[static_cast<size_t>(i)].get();
+    if (s && s->spaceshipModelType == SpaceshipModelType::ArtificialSatellite) return true;
+  }
+  return false;
+}
+
 bool SpaceshipList::busyLaunchDate(DateTime launchDate) const {
   for (int i = 0; i < nSpaceships; ++i) {
     const Spaceship* s = spaceships[static_cast<size_t>(i)].get();

@@ -70,6 +70,8 @@ class SpaceshipList : public ComponentOf<SpaceshipList> {
   // The record in slot i (nullptr outside 0 .. nSpaceships - 1).
   Spaceship* spaceship(int i) const;
   bool full() const { return nSpaceships >= MAX_SPACESHIPS; }
+  // Whether the built-in satellites are in the fleet (launched once).
+  bool hasArtificialSatellites() const;
 
   // Stage templates of a type: booster, launcher modules, spacecraft modules, lander.
   struct Stages {

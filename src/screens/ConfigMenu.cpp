@@ -1,10 +1,12 @@
 #include "screens/ConfigMenu.h"
 
+#include "missions/SpaceshipList.h"
 #include "platform/core/ComponentRegistry.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Node.h"
 #include "platform/core/Preferences.h"
 #include "universe/Globals.h"
+#include "universe/Universe.h"
 
 REGISTER_COMPONENT(ConfigMenu);
 
@@ -111,6 +113,10 @@ void ConfigMenu::configProceduralGalaxies(bool activate) {
 
 void ConfigMenu::applyConfiguration() {
   Globals.config_satellites = config_satellites;
+  // Satellites switched on after the universe was loaded without them fly
+  // from now on, not only after the next start.
+  if (SpaceshipList* fleet = Universe::spaceshipList; fleet && config_satellites && !fleet->hasArtificialSatellites())
+    fleet->launchArtificialSatellites();
   Globals.config_trajectory = static_cast<int32_t>(config_trajectory);
   Globals.config_stars = config_stars;
   Globals.config_clouds = config_clouds;

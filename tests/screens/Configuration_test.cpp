@@ -4,7 +4,10 @@
 
 #include "ScreenFixture.h"
 #include "platform/core/Preferences.h"
+#include "missions/Spaceship.h"
+#include "missions/SpaceshipList.h"
 #include "screens/ConfigMenu.h"
+#include "universe/Universe.h"
 
 namespace {
 const char* kSettings = "Canvas/Main Menu Screen/Menu Button 2";
@@ -55,6 +58,24 @@ TEST_F(ScreenTest, AppliedOptionsComeBackAfterARestart) {
   EXPECT_EQ(Globals.config_trajectory, static_cast<int32_t>(ConfigDetail::Low));
   EXPECT_TRUE(Globals.config_stars);
   EXPECT_FALSE(Globals.config_galaxies);
+}
+
+// Satellites switched on fly at once, not only after a restart, and only once.
+TEST_F(ScreenTest, SatellitesSwitchedOnFlyAtOnce) {
+  startMainScene();
+  SpaceshipList* fleet = Universe::spaceshipList;
+  ASSERT_NE(fleet, nullptr);
+  ASSERT_FALSE(fleet->hasArtificialSatellites());
+  for (int round = 0; round < 2; ++round) {
+    click(find(kSettings));
+    click(find(option(0, "configArtificialSatellites 显示")));
+    click(find(kApply));
+  }
+  EXPECT_TRUE(fleet->hasArtificialSatellites());
+  int satellites = 0;
+  for (int i = 0; i < fleet->nSpaceships; ++i)
+    satellites += fleet->spaceship(i)->spaceshipModelType == SpaceshipModelType::ArtificialSatellite;
+  EXPECT_EQ(satellites, 6);
 }
 
 TEST_F(ScreenTest, CancelLeavesTheOptionsAsTheyWere) {
