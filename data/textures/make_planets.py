@@ -18,7 +18,7 @@ them, from published positions and sizes:
   uranus.png   Uranus: pale cyan, faint bands, the bright polar hood
   neptune.png  Neptune: blue, darker southern band, bright cirrus streaks
   rings.png    Saturn's rings as a radial strip (RGBA: the particles'
-               reflectivity, and the cover 1 - e^-tau straight through) from
+               reflectivity, and sqrt(tau / 5) of the optical depth) from
                the inner edge of the C ring (1.24 Saturn radii) to the outer
                edge of the A ring (2.27), with the published edges and gaps
                (Colombo, Maxwell, Huygens, Encke, Keeler), optical depths and
@@ -58,10 +58,14 @@ def patch(lon, lat, lon0, lat0, rlon, rlat, warp=0.0, soft=0.35):
   return smoothstep(1.0 + soft, 1.0 - soft, d)
 
 
-def crater_field(lon, lat, count, seed, rmin, rmax, power=2.2, weight=None):
-  """Shading of `count` craters (radii rmin..rmax degrees, small ones
-  commoner): dark floors, bright rims, a faint bright halo. `weight(lon,
-  lat)` thins them out where the surface is younger."""
+def crater_field(lon, lat, count, seed, rmin, rmax, power=2.2, weight=None, aged=False):
+  """Shading of `count` craters (radii rmin..rmax degrees, the number per
+  radius falling as radius^-power): dark floors, bright rims, a faint bright
+  halo. `weight(lon, lat)` thins them out where the surface is younger.
+  `aged`: each crater has an age; old ones are worn down to faint rings, the
+  few young ones keep sharp rims and bright floors and ejecta (as on the
+  Moon at full phase, where relief hardly shows and albedo does), and large
+  ones have flat floors with central peaks."""
   rng = np.random.default_rng(seed)
   h, w = lon.shape
   shade = np.zeros_like(lon)
@@ -70,7 +74,8 @@ def crater_field(lon, lat, count, seed, rmin, rmax, power=2.2, weight=None):
   cl = rng.random(count) * 360.0 - 180.0
   ct = np.degrees(np.arcsin(rng.random(count) * 2.0 - 1.0))
   keep = rng.random(count)
-  for lon0, lat0, r, k in zip(cl, ct, radii, keep):
+  ages = rng.random(count) ** 0.35 if aged else np.zeros(count)  # most craters old
+  for lon0, lat0, r, k, age in zip(cl, ct, radii, keep, ages):
     if weight is not None and k > weight(lon0, lat0):
       continue
     # Window of rows and columns that can hold the crater.
@@ -83,10 +88,23 @@ def crater_field(lon, lat, count, seed, rmin, rmax, power=2.2, weight=None):
     cols = np.unique(cols)
     sub_lon, sub_lat = lon[y0:y1][:, cols], lat[y0:y1][:, cols]
     d = angular(sub_lon, sub_lat, lon0, lat0) / r
-    floor = -0.16 * (1.0 - smoothstep(0.6, 1.0, d))
-    rim = 0.16 * np.exp(-((d - 1.0) / 0.12) ** 2)
-    halo = 0.04 * smoothstep(1.6, 1.05, d) * (d > 1.0)
-    shade[y0:y1, cols] += floor + rim + halo
+    if not aged:
+      floor = -0.16 * (1.0 - smoothstep(0.6, 1.0, d))
+      rim = 0.16 * np.exp(-((d - 1.0) / 0.12) ** 2)
+      halo = 0.04 * smoothstep(1.6, 1.05, d) * (d > 1.0)
+      shade[y0:y1, cols] += floor + rim + halo
+      continue
+    fresh = max(0.0, 1.0 - age / 0.25)  # the youngest quarter
+    wear = 0.2 + 0.8 * (1.0 - age)      # relief left
+    # Walls widen and soften with age; big craters are flat-floored.
+    width = 0.10 + 0.25 * age
+    flat = 0.55 if r > 1.0 else 0.25
+    floor = -0.10 * wear * (1.0 - smoothstep(flat, 1.0, d))
+    rim = 0.10 * wear * np.exp(-((d - 1.0) / width) ** 2)
+    peak = (0.10 * wear * np.exp(-(d / 0.12) ** 2)) if r > 1.0 else 0.0
+    # Fresh craters: bright floors and a bright blanket of ejecta.
+    bright = fresh * (0.18 * smoothstep(1.05, 0.8, d) + 0.10 * smoothstep(2.2, 1.0, d))
+    shade[y0:y1, cols] += floor + rim + peak + bright
   return shade
 
 
@@ -145,7 +163,10 @@ def moon(width=1024, height=512):
   g = mix(highland - 0.12 * spa, mare, maria)
   # Fewer craters on the young maria.
   young = lambda lo, la: 1.0 - 0.8 * float(maria[int((90 - la) / 180 * (height - 1)), int((lo + 180) / 360 * (width - 1))])
-  g += crater_field(lon, lat, 1400, 5, 0.3, 5.0, power=2.6, weight=young) * (0.6 + 0.4 * (1 - maria))
+  # Crater sizes as counted on the Moon: the number larger than D falls
+  # about as D^-2 (a differential power of 3) from a few to a few hundred km,
+  # here 18 km (0.3 deg) to 300 km (5 deg) across.
+  g += crater_field(lon, lat, 4000, 5, 0.3, 5.0, power=3.0, weight=young, aged=True) * (0.6 + 0.4 * (1 - maria))
   for lon0, lat0, r, length, seed, s in [(-11.2, -43.3, 1.4, 40, 1, 0.16), (-20.1, 9.6, 1.5, 18, 2, 0.12),
                                           (-38.0, 8.1, 0.9, 10, 3, 0.1), (-47.4, 23.7, 0.7, 6, 4, 0.18)]:
     g += rays(lon, lat, lon0, lat0, r, length, seed, s)
@@ -332,12 +353,14 @@ JUPITER_BANDS = [
 
 def jupiter(width=1024, height=512):
   lon, lat, p = grid(width, height)
-  c = banded(lon, lat, p, JUPITER_BANDS, 70, 7.0, 2.2, streak=4.0, grain=0.22)
+  c = banded(lon, lat, p, JUPITER_BANDS, 70, 7.0, 2.2, streak=4.0, grain=0.12)
   # Festoons: dark blue-grey plumes trailing from the north equatorial belt.
   fest = smoothstep(0.62, 0.75, fbm(p * np.array([6.0, 6.0, 20.0])[:, None, None], 4, seed=80))
   c = mix(c, np.array([0.45, 0.45, 0.50]), fest * smoothstep(9, 6, lat) * smoothstep(2, 5, lat) * 0.6)
-  # The Great Red Spot in the south tropical zone and Oval BA below it.
-  c = oval(lon, lat, 60, -22, 9.5, 5.5, [0.78, 0.42, 0.28], [0.95, 0.90, 0.82], c)
+  # The Great Red Spot in the south tropical zone, at 22 S, brick red, about
+  # 16 400 by 10 600 km (HST 2017; it was 23 000 km long in 1979): 14 by 9
+  # degrees at its latitude. Oval BA below it.
+  c = oval(lon, lat, 60, -22, 7.1, 4.5, [0.74, 0.36, 0.22], [0.95, 0.90, 0.82], c)
   c = oval(lon, lat, 150, -33, 3.5, 2.5, [0.88, 0.78, 0.70], [0.80, 0.72, 0.62], c)
   # A few white ovals in the southern temperate latitudes.
   for k, lo in enumerate([-150, -100, -30, 110]):
@@ -431,6 +454,8 @@ RING_GAPS = [(77870, 150), (87491, 270), (88700, 30), (90200, 20), (117680, 350)
 # The elevation of the Sun and the eye above the rings at which the I/F above
 # were measured (sin 26 degrees).
 RING_MU_MEASURED = 0.44
+# The optical depth of the strip's alpha 1.
+RING_STRIP_TAU = 5.0
 # Saturn's own I/F at the centre of its disc at small phase angles (its
 # geometric albedo, 0.499 in V): the globe's map is drawn at this I/F, so the
 # strip is scaled by the map's mean over the bands (0.80) over it.
@@ -439,8 +464,8 @@ SATURN_MAP_MEAN = 0.80
 
 
 def rings(width=1024, samples=8):
-  """The strip's alpha is the cover straight through the ring (1 - e^-tau);
-  its colour the particles' reflectivity w: the I/F of an opaque stretch of
+  """The strip's alpha is the square root of the normal optical depth tau over
+  RING_STRIP_TAU; its colour the particles' reflectivity w: the I/F of an opaque stretch of
   ring with the light and the eye at one elevation. A layer of optical depth
   tau seen that way shows w (1 - e^(-2 tau / mu)), which gives w from the
   measured I/F; the renderer finds the I/F at every other elevation."""
@@ -461,7 +486,9 @@ def rings(width=1024, samples=8):
   reflect *= 1.0 + 0.05 * ripple
   for centre, w in RING_GAPS:
     tau[np.abs(km - centre) < w / 2] = 0.0
-  alpha = 1.0 - np.exp(-tau)
+  # Alpha is sqrt(tau / 5) (the renderer's kRingStripTau): 8 bits keep the
+  # C ring's thin depths to a few percent and the B ring's opaque core.
+  alpha = np.sqrt(np.clip(tau / RING_STRIP_TAU, 0.0, 1.0))
   # Colours of the particles, of unit brightness: the C ring and the Cassini
   # division greyer, the B ring the warmest.
   c_ring = np.array([0.92, 0.88, 0.82])

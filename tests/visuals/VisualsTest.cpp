@@ -335,11 +335,13 @@ TEST_F(Visuals, SaturnsRingStripHasItsRingsAndGapsAtTheirRadii) {
   int w = 0, h = 0, n = 0;
   unsigned char* px = stbi_load(ring.texture.c_str(), &w, &h, &n, 4);
   ASSERT_TRUE(px) << ring.texture;
-  // Opacity (0..1) at a radius in Saturn radii, from the middle row.
+  // The normal optical depth at a radius in Saturn radii, from the middle
+  // row (alpha is the square root of tau over 5).
   auto opacity = [&](double r) {
     const double u = (r - ring.innerRadius) / (ring.outerRadius - ring.innerRadius);
     const int x = std::clamp(static_cast<int>(u * w), 0, w - 1);
-    return px[(static_cast<size_t>(h / 2) * w + x) * 4 + 3] / 255.0;
+    const double a = px[(static_cast<size_t>(h / 2) * w + x) * 4 + 3] / 255.0;
+    return 5.0 * a * a;
   };
   const double cRing = opacity(1.35), bRing = opacity(1.75), cassini = opacity(1.99), aRing = opacity(2.10);
   const double encke = opacity(133589.0 / 60268.0), outerA = opacity(2.20);
@@ -353,7 +355,7 @@ TEST_F(Visuals, SaturnsRingStripHasItsRingsAndGapsAtTheirRadii) {
                         Case{"Encke gap vs outer A ring", encke, outerA}}) {
     EXPECT_LT(c.thinner, c.denser * 0.7) << c.what;
   }
-  EXPECT_GT(bRing, 0.9);
+  EXPECT_GT(bRing, 1.0);  // opaque
   EXPECT_LT(cassini, 0.3);
 }
 

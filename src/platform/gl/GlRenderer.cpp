@@ -61,9 +61,7 @@ bool GlRenderer::init(std::string& error) {
                {&clouds_, "clouds"},   {&cloudsMapped_, "clouds", "#define HAS_TEX\n"},
                {&cloudsQuad_, "clouds-quad", "#define IMPOSTOR\n"},
                {&cloudsMappedQuad_, "clouds-quad", "#define IMPOSTOR\n#define HAS_TEX\n"},
-               {&ring_, "ring"},       {&ringMapped_, "ring", "#define HAS_TEX\n"},
-               {&ringInShadow_, "ring", "#define PLANET_SHADOW\n"},
-               {&ringMappedInShadow_, "ring", "#define HAS_TEX\n#define PLANET_SHADOW\n"}, {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
+               {&ringShadow_, "ringshadow"},         {&thruster_, "thruster"},
                {&line_, "line"},       {&billboard_, "billboard"}, {&stars_, "stars"},
                {&skyBaked_, "sky", "#define BAKED\n"}, {&skyBake_, "sky-bake", "#define BAKE\n"},
                {&skyBandBaked_, "sky", "#define BAKED\n#define NO_STARS\n"}, {&skyStarBake_, "sky-star-bake"},
@@ -73,6 +71,14 @@ bool GlRenderer::init(std::string& error) {
   for (auto& p : progs) p.p->prepare(p.name, p.defines);
   programs_.clear();
   for (auto& p : progs) programs_.push_back(p.p);
+  for (int mapped = 0; mapped < 2; ++mapped)
+    for (int shadow = 0; shadow < 2; ++shadow)
+      for (int unlit = 0; unlit < 2; ++unlit) {
+        GlProgram& p = rings_[mapped][shadow][unlit];
+        p.prepare("ring", std::string(mapped ? "#define HAS_TEX\n" : "") + (shadow ? "#define PLANET_SHADOW\n" : "") +
+                              (unlit ? "#define UNLIT_FACE\n" : ""));
+        programs_.push_back(&p);
+      }
   GLfloat pointSizes[2] = {1, 1};
   glGetFloatv(GL_POINT_SIZE_RANGE, pointSizes);
   maxPointSize_ = pointSizes[1];
@@ -675,9 +681,19 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
           glUniform3f(rp.loc("uPlanetCenter"), pc.x, pc.y, pc.z);
           glUniform1f(rp.loc("uPlanetRadius"), planetRadius);
           glUniform1f(rp.loc("uInner"), inner);
+          // A strip's alpha is the square root of tau over its scale; bands
+          // without one have their colour's alpha as cover (1 - e^-tau).
+          glUniform1f(rp.loc("uTau"), !rg->texture.empty() ? kRingStripTau * rg->color.a
+                                                           : -std::log(std::max(1.0f - rg->color.a, 1e-4f)));
           glUniform1f(rp.loc("uRoundness"), ringRoundness(rg->segments));
         };
         const std::vector<bool> shaded = bandInPlanetShadow(*rg, inner, only, pos, planetRadius);
+        // The eye sees the face the light falls on, or the other one.
+        const std::vector<const LightInfo*> ringLights = lightsReaching(only, pos);
+        const glm::dvec3 axis(n->up());
+        const bool unlitFace = !ringLights.empty() && glm::dot(f.eye - glm::dvec3(pos), axis) *
+                                                              glm::dot(ringLights.front()->world - glm::dvec3(pos), axis) <
+                                                          0.0;
         // One sheet for both faces (they cover the same pixels); the shader
         // gives what the ring scatters premultiplied, over what shows through.
         glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -687,8 +703,7 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
         for (int i = 0; i < kRingBandSides;) {
           int j = i + 1;
           while (j < kRingBandSides && shaded[static_cast<size_t>(j)] == shaded[static_cast<size_t>(i)]) ++j;
-          GlProgram& rp = rg->texture.empty() ? (shaded[static_cast<size_t>(i)] ? ringInShadow_ : ring_)
-                                              : (shaded[static_cast<size_t>(i)] ? ringMappedInShadow_ : ringMapped_);
+          GlProgram& rp = rings_[rg->texture.empty() ? 0 : 1][shaded[static_cast<size_t>(i)] ? 1 : 0][unlitFace ? 1 : 0];
           if (&rp != current) setUp(rp);
           current = &rp;
           glBindVertexArray(band.vao);

@@ -127,6 +127,15 @@ class GlRenderer {
   std::vector<bool> bandInPlanetShadow(const Ring& rg, float inner, const Frame& f, const Vector3& centre,
                                        float planetRadius) const;
   static constexpr int kRingBandSides = 32;
+  // The optical depth of a ring strip's alpha 1 (alpha is sqrt(tau / this):
+  // 8 bits keep the thin C ring's depths to a few percent and the B ring's
+  // opaque core). The strip's maker writes it so.
+  static constexpr float kRingStripTau = 5.0f;
+  // The ring's programs: [with a strip][looking for the planet's shadow][the
+  // eye on the unlit face]. The eye and the light are each on one side of
+  // the ring's plane for the whole ring, so each face's lighting is a
+  // program of its own.
+  GlProgram rings_[2][2][2];
   // A ring's map (a radial strip read along its middle row) as a 1D texture:
   // each level holds what the strip's level gives at v = 0.5, so it samples
   // the same colours with half the texels and none of the second axis.
@@ -191,7 +200,7 @@ class GlRenderer {
   void quad(std::vector<BbVertex>& out, const Vector3& centerView, float hx, float hy, float rotDeg,
             const Color& c, float style, float inner) const;
 
-  GlProgram lit_, unlit_, sky_, atmosphere_, clouds_, cloudsMapped_, ring_, ringMapped_, ringInShadow_, ringMappedInShadow_, ringShadow_, thruster_, line_, billboard_, stars_;
+  GlProgram lit_, unlit_, sky_, atmosphere_, clouds_, cloudsMapped_, ringShadow_, thruster_, line_, billboard_, stars_;
   std::map<std::tuple<int, int, int>, GpuMesh> meshes_;
   std::unordered_map<const VectorLine*, GpuLine> lines_;
   std::unordered_map<const Starfield*, GpuStars> starfields_;

@@ -98,6 +98,7 @@ void GlRenderer::setRingShadow(GlProgram& p, const Frame& f, const ShadowCast& s
   }
   glUniform3f(p.loc("uAmbient"), 0.02f, 0.02f, 0.025f);
   glUniform1i(p.loc("uRingHasTex"), !rg->texture.empty());
+  glUniform1f(p.loc("uRingTau"), kRingStripTau * rg->color.a);
   // Unit 2 even when unread: a 1D and a 2D sampler may not share a unit.
   glUniform1i(p.loc("uRingTex"), 2);
   if (!rg->texture.empty()) {

@@ -50,13 +50,14 @@
   "uniform bool uRingHasTex;\n"                                                                   \
   "uniform vec3 uShadowCenter;\n"     /* the sphere the shadow falls on */                        \
   "uniform float uShadowRadius;\n"                                                                \
-  /* The strip's alpha is the cover straight through; the light crosses */                      \
-  /* the ring at elevation mu0, through 1/mu0 as much of it. */                                     \
+  "uniform float uRingTau;\n"         /* the optical depth of the strip's alpha 1 */              \
+  /* The strip's alpha is sqrt(tau / uRingTau); the light crosses the ring */                      \
+  /* at elevation mu0, through 1/mu0 of its normal optical depth. */                               \
   "float ringDensity(float r, float mu0) {\n"                                                     \
   "  if (!uRingHasTex) return 1.0;\n"                                                             \
   "  float u = clamp((r - uRingTexInner) / max(uRingTexOuter - uRingTexInner, 1e-6), 0.0, 1.0);\n" \
   "  float a = texture(uRingTex, u).a;\n"                                                          \
-  "  return 1.0 - pow(max(1.0 - a, 1e-4), 1.0 / max(mu0, 0.02));\n"                               \
+  "  return 1.0 - exp(-a * a * uRingTau / max(mu0, 0.02));\n"                                      \
   "}\n"                                                                                           \
   "float ringShadow(vec3 pv) {\n"                                                                 \
   "  if (!uRingLit) return 0.0;\n"                                                                \

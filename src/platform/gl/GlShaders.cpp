@@ -304,19 +304,22 @@ void main() {
 )";
 
 // Ring: radial bands (or the texture along u), lit as a layer of icy
-// particles. The strip's alpha is the cover straight through the ring
-// (1 - e^-tau, tau its normal optical depth) and its colour the particles'
-// reflectivity (the I/F an opaque stretch of ring shows with light and eye at
-// the same elevation). Seen at elevation mu with the light at mu0, a layer of
-// optical depth tau scatters (single scattering, isotropic enough at the
-// phase angles seen from near the light)
+// particles. The strip's colour is the particles' reflectivity w (the I/F an
+// opaque stretch of ring shows with light and eye at the same elevation), its
+// alpha the square root of the normal optical depth over its scale (uTau;
+// without a strip the bands' cover times uTau). Seen at elevation mu with the
+// light at mu0, a layer of optical depth tau scatters (single scattering,
+// isotropic enough at the phase angles seen from near the light)
 //   lit face:   I/F = 2 w mu0 / (mu + mu0) (1 - e^-tau(1/mu + 1/mu0))
 //   unlit face: I/F = 2 w mu0 / (mu0 - mu) (e^-tau/mu0 - e^-tau/mu)
 // and hides what lies behind it by 1 - e^-tau/mu: the B ring is as bright as
 // opaque ice at any elevation of the Sun, the thin C ring and Cassini
 // division dim, the unlit face only what passes through, and edge-on
-// (mu -> 0) the sheet closes to a thin opaque line. The light's direction
-// and colour hardly change across a ring (stars far away): found per vertex.
+// (mu -> 0) the sheet closes to a thin opaque line. The light's direction and
+// colour and the eye's elevation change little across a ring (stars far
+// away, the band's few large triangles): found per vertex, and the eye and
+// the light each keep to one side of the ring's plane, so the face seen is
+// the program's (UNLIT_FACE): a pixel pays two exponentials.
 const char* kRingVertex = GLSL_HEADER R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
@@ -327,20 +330,23 @@ uniform mat3 uNormalMat;
 uniform int uLightCount;
 uniform vec3 uLightPos[4];
 uniform vec3 uLightColor[4];
-out vec3 vPos;        // view space
-out vec3 vNormal;     // the ring's axis, view space
-out vec3 vLightColor; // the lights reaching it
-out float vMu0;       // signed elevation of the strongest light over the ring
-out vec2 vRing;       // in the ring's plane, 1 at its mesh's outer corners
+out vec3 vPos;         // view space
+out vec3 vLightColor;  // the lights reaching it
+out vec4 vAngles;      // mu, mu0, -log2(e) / mu, -log2(e) / mu0
+out vec2 vRing;        // in the ring's plane, 1 at its mesh's outer corners
 out float vLogZ;
 void main() {
   vec4 v = uMV * vec4(aPos, 1.0);
   vPos = v.xyz;
-  vNormal = normalize(uNormalMat * aNormal);
+  vec3 n = normalize(uNormalMat * aNormal);
   vLightColor = vec3(0.0);
-  vMu0 = 0.0;
+  float sun = 0.0;
   for (int i = 0; i < uLightCount; ++i) vLightColor += uLightColor[i];
-  if (uLightCount > 0) vMu0 = dot(vNormal, normalize(uLightPos[0] - vPos));
+  if (uLightCount > 0) sun = dot(n, normalize(uLightPos[0] - vPos));
+  float eye = dot(n, normalize(-vPos));
+  // Kept off zero: edge-on the sheet is a line a pixel wide.
+  float mu = max(abs(eye), 0.02), mu0 = max(abs(sun), 0.02);
+  vAngles = vec4(mu, mu0, -1.442695 / mu, -1.442695 / mu0);
   vRing = aPos.xy * 2.0;
   gl_Position = uP * v;
   vLogZ = 1.0 + max(gl_Position.w, 0.0);
@@ -349,12 +355,12 @@ void main() {
 
 const char* kRingFragment = GLSL_HEADER LOG_DEPTH_FRAG R"(
 in vec3 vPos;
-in vec3 vNormal;
 in vec3 vLightColor;
-in float vMu0;
+in vec4 vAngles;
 in vec2 vRing;
 uniform vec4 uColor;
 uniform sampler1D uTex;      // HAS_TEX: the bands from inside out
+uniform float uTau;          // the optical depth of a band of alpha 1
 uniform float uInner;        // the inner edge, of the outer
 uniform float uRoundness;    // the edges' radii met halfway into the facets
 uniform vec3 uPlanetCenter;  // view space
@@ -384,21 +390,21 @@ void main() {
   float r = (length(vRing) * uRoundness - uInner) / (1.0 - uInner);
 #ifdef HAS_TEX
   vec4 band = texture(uTex, r);
+  float tau = band.a * band.a * uTau;
 #else
   vec4 band = vec4(1.0, 1.0, 1.0, 0.55 + 0.45 * sin(r * 71.0) * sin(r * 23.0 + 1.3));
+  float tau = band.a * uTau;
 #endif
   if (r < 0.0 || r > 1.0) discard;
-  float tau = -log(max(1.0 - band.a * uColor.a, 1e-4));
-  // Elevations, kept off zero: edge-on the sheet is a line a pixel wide.
-  float eye = dot(vNormal, normalize(-vPos));
-  float mu = max(abs(eye), 0.02);
-  float mu0 = max(abs(vMu0), 0.02);
-  float through = exp(-tau / mu);     // what lies behind shows through
-  float direct = exp(-tau / mu0);     // the light that crosses the ring
-  float lit = 2.0 * mu0 / (mu + mu0) * (1.0 - through * direct);
+  float mu = vAngles.x, mu0 = vAngles.y;
+  float through = exp2(tau * vAngles.z);  // what lies behind shows through
+  float direct = exp2(tau * vAngles.w);   // the light that crosses the ring
+#ifdef UNLIT_FACE
   float d = mu0 - mu;
-  float passed = abs(d) > 1e-3 ? 2.0 * mu0 / d * (direct - through) : 2.0 * tau / mu * through;
-  float scattered = eye * vMu0 > 0.0 ? lit : passed;
+  float scattered = abs(d) > 1e-3 ? 2.0 * mu0 * (direct - through) / d : 2.0 * tau / mu * through;
+#else
+  float scattered = 2.0 * mu0 / (mu + mu0) * (1.0 - through * direct);
+#endif
 #ifdef PLANET_SHADOW
   scattered *= planetShadow();
 #endif
