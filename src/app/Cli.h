@@ -7,6 +7,7 @@
 // before doing anything else, so that `cosmodrome CMD --help` answers at
 // once; the manual page and the shell completion are made by asking every
 // registered subcommand for its help in the same way (see docs/manual.md).
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -42,3 +43,30 @@ std::string commandMessage(const std::string& command, const std::string& messag
 
 // The registered usage line of a subcommand (empty when there is none).
 std::string registeredUsage(const std::string& name);
+
+// A command's answer, made whole before any of it is printed: a command that
+// fails halfway leaves no half table on stdout.
+//   Answer out;
+//   out.add("%-24s %16.9g\n", name, x);
+//   out.print();
+class Answer {
+ public:
+  template <class... Values>
+  void add(const char* format, Values... values) {
+    char line[512];
+    const int n = std::snprintf(line, sizeof line, format, values...);
+    if (n < 0) return;
+    if (n < static_cast<int>(sizeof line)) {
+      text_.append(line, static_cast<size_t>(n));
+      return;
+    }
+    std::string longer(static_cast<size_t>(n) + 1, '\0');
+    std::snprintf(longer.data(), longer.size(), format, values...);
+    text_.append(longer.data(), static_cast<size_t>(n));
+  }
+  void add(const std::string& text) { text_ += text; }
+  void print() const { std::fputs(text_.c_str(), stdout); }
+
+ private:
+  std::string text_;
+};

@@ -133,9 +133,11 @@ int runFly(const std::vector<std::string>& argv) {
   if (reverse) std::reverse(order.begin(), order.end());
 
   const bool json = args.has("json");
+  // Printed once the whole flight is sampled.
+  Answer answer;
   nlohmann::json rows = nlohmann::json::array();
   if (!json) {
-    std::printf("# fly %s -> %s, lift-off %s, arrival %s\n", route.origin->englishName().c_str(),
+    answer.add("# fly %s -> %s, lift-off %s, arrival %s\n", route.origin->englishName().c_str(),
                 route.destination->englishName().c_str(), craft->liftOffDate.toIsoString().c_str(),
                 arrivalText.c_str());
     // The plan's dates as comment lines.
@@ -145,7 +147,7 @@ int runFly(const std::vector<std::string>& argv) {
       at = text.find('\n', at);
       at = at == std::string::npos ? text.size() : at + 1;
     }
-    std::printf("%s%-28s %-10s %-14s %16s %16s %16s %16s\n", text.c_str(), "date", "phase", "parent", "x_m", "y_m",
+    answer.add("%s%-28s %-10s %-14s %16s %16s %16s %16s\n", text.c_str(), "date", "phase", "parent", "x_m", "y_m",
                 "z_m", "distance_m");
   }
   FlightPhase previous = FlightPhase::NotFlying;
@@ -197,7 +199,7 @@ int runFly(const std::vector<std::string>& argv) {
                       {"universePosition", {pos.x, pos.y, pos.z}},
                       {"distanceFromParent", craft->distanceFromParent}});
     } else {
-      std::printf("%-28s %-10s %-14s %16.9g %16.9g %16.9g %16.9g%s\n", Globals.date.toIsoString().c_str(),
+      answer.add("%-28s %-10s %-14s %16.9g %16.9g %16.9g %16.9g%s\n", Globals.date.toIsoString().c_str(),
                   phaseName(craft->flightPhase), parentName.c_str(), static_cast<double>(rel.x),
                   static_cast<double>(rel.y), static_cast<double>(rel.z),
                   static_cast<double>(craft->distanceFromParent), changed ? "  *" : "");
@@ -210,7 +212,7 @@ int runFly(const std::vector<std::string>& argv) {
   if (json) {
     nlohmann::json datesJson;
     for (int i = 0; i < FlightDates::kCount; ++i) datesJson[FlightDates::kNames[i]] = dates.dates[i].toIsoString();
-    std::printf("%s\n", nlohmann::json{{"from", route.origin->englishName()},
+    answer.add("%s\n", nlohmann::json{{"from", route.origin->englishName()},
                                        {"to", route.destination->englishName()},
                                        {"liftOff", craft->liftOffDate.toIsoString()},
                                        {"arrival", arrivalText},
@@ -224,11 +226,12 @@ int runFly(const std::vector<std::string>& argv) {
                             .dump(1)
                             .c_str());
   } else {
-    std::printf("# camera target at the end: %s%s\n", cameraName.c_str(),
+    answer.add("# camera target at the end: %s%s\n", cameraName.c_str(),
                 Globals.newMessage ? (", message \"" + Globals.newMessageText + "\"").c_str() : "");
-    std::printf("# largest jump at a phase boundary: %.6g m, %.3g of the distance from the parent%s%s\n",
+    answer.add("# largest jump at a phase boundary: %.6g m, %.3g of the distance from the parent%s%s\n",
                 largestJump, largestRelativeJump, largestJumpAt.empty() ? "" : ", at ", largestJumpAt.c_str());
   }
+  answer.print();
   UniverseCamera::unpin();
   return 0;
 }

@@ -171,20 +171,9 @@ int runPositions(const std::vector<std::string>& argv) {
   forEachBody([](SpaceObject* so) { so->updatePosition(); });
 
   const bool json = args.has("json");
-  // The answer is made whole before any of it is printed: a body that fails
-  // halfway leaves no half table behind.
-  std::string text;
-  const auto say = [&text](const char* format, auto... values) {
-    char line[512];
-    const int n = std::snprintf(line, sizeof line, format, values...);
-    if (n >= static_cast<int>(sizeof line)) {
-      std::string longer(static_cast<size_t>(n) + 1, '\0');
-      std::snprintf(longer.data(), longer.size(), format, values...);
-      text.append(longer.data(), static_cast<size_t>(n));
-    } else if (n > 0) {
-      text.append(line, static_cast<size_t>(n));
-    }
-  };
+  Answer answer;
+  const auto say = [&answer](const char* format, auto... values) { answer.add(format, values...); };
+
   const double centuries = Utils::julianCenturies(date);
   const SpaceObject* earth = Universe::earth;
   const Observer observer = earth && withGeocentric ? observerAt(earth, date) : Observer{};
@@ -289,9 +278,9 @@ int runPositions(const std::vector<std::string>& argv) {
     if (withGeocentric)
       out["subsolar"] = subsolar ? nlohmann::json{{"lat_deg", subsolar->lat}, {"lon_deg", subsolar->lon}}
                                  : nlohmann::json(nullptr);
-    text = out.dump(1) + "\n";
+    answer.add(out.dump(1) + "\n");
   }
-  std::fputs(text.c_str(), stdout);
+  answer.print();
   return 0;
 }
 
