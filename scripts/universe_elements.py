@@ -792,7 +792,7 @@ def solar_system():
       rates["argPeriapsisRate"] = round(rates.get("argPeriapsisRate", 0.0) + rates.pop("longAscendingNodeRate", 0.0), 8)
     tilt, err = best_tilt(inc, node, obliq, spin_pole)
     if err is not None:
-      REPORT.append(f"{name}: rotation axis {err:.1f} deg from the published pole")
+      REPORT.append(f"{name}: folded tilt (information screens) {err:.1f} deg from the published pole")
     fields, frame = author(sun_frame, inc, node, tilt)
     so = {
         "semimajorAxis": round(a, -3), "eccentricity": round(e, 8), **fields,
