@@ -118,6 +118,15 @@ TEST_F(Frames, TheFirstFrameOfABodyMatchesTheTenth) {
   }
 }
 
+TEST_F(Frames, TheFirstFrameOfACraftMatchesTheTenth) {
+  // A model, its lights and the sky behind it: nothing of it moves.
+  if (!render("--craft STS", 10)) {
+    if (!skipped_.empty()) GTEST_SKIP() << skipped_;
+    FAIL();
+  }
+  EXPECT_LT(differingShare(frame(1), frame(10)), 0.001);
+}
+
 TEST_F(Frames, AnElevationAloneIsSeenFromTheDaySide) {
   // Without --az the camera keeps to the lit side at the elevation asked for:
   // the middle of Saturn's disc (about 30 pixels in radius) is lit.
