@@ -35,6 +35,12 @@ int buildUniverseView(const RenderOptions& o) {
     const DateTime::ParseResult parsed = DateTime::parseIso(o.date);
     if (!parsed) throw UsageError("--date: " + parsed.error);
     view.date = *parsed.value;
+  } else {
+    // The clock starts at the engine's present on the first frame: the view is
+    // set up for that moment too, so that the day side is found from where
+    // the first frame has the bodies (a close planet of another star moves a
+    // good part of its orbit between the date at load and now).
+    view.date = DateTime::clamp(Engine::get().utcNowTicks());
   }
 
   Engine& engine = Engine::get();
