@@ -112,7 +112,7 @@ TEST_P(LabelPixels, NoLabelOnAWidgetAndKeptLabelsApart) {
 
 INSTANTIATE_TEST_SUITE_P(WindowSizes, LabelPixels,
                          ::testing::Values(std::make_pair(1280, 720), std::make_pair(900, 600),
-                                           std::make_pair(720, 1280)),
+                                           std::make_pair(720, 1280), std::make_pair(1920, 1080)),
                          [](const auto& info) {
                            return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });

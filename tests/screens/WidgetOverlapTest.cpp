@@ -18,7 +18,7 @@ std::string controlOf(const Node* n) {
   for (; n; n = n->parent()) path.push_back(n->name);
   // path: ..., "<control>", "<screen>", "Canvas", root
   for (size_t i = 0; i + 1 < path.size(); ++i)
-    if (path[i + 1] == "Canvas") return i >= 1 ? path[i] + "/" + path[i - 1] : path[i];
+    if (path[i + 1] == "Canvas") return i >= 1 ? path[i] + "/" + path[i - 1] : "";
   return "?";
 }
 
@@ -35,7 +35,8 @@ std::set<std::string> overlapsNow() {
     for (size_t j = i + 1; j < shown.size(); ++j) {
       const std::string a = shown[i].owner ? controlOf(shown[i].owner) : "screen lines";
       const std::string b = shown[j].owner ? controlOf(shown[j].owner) : "screen lines";
-      if (a == b || !overlaps(shown[i].rect, shown[j].rect)) continue;
+      // A screen's own backdrop ("") lies behind all its controls.
+      if (a == b || a.empty() || b.empty() || !overlaps(shown[i].rect, shown[j].rect)) continue;
       // The sliders drawn on the screen carry their own labels.
       auto slider = [](const std::string& s) { return s.find("Slider") != std::string::npos; };
       if ((a == "screen lines" && slider(b)) || (b == "screen lines" && slider(a))) continue;
@@ -61,6 +62,13 @@ TEST_P(WidgetOverlap, NoControlCoversAnother) {
   EXPECT_EQ(overlapsNow(), std::set<std::string>{}) << "with the free-flight list open";
   click(find("Canvas/Main Screen/Free Flight/Free Flight Button"));
   run(2);
+  click(find("Canvas/Main Screen/Info/Info Button"));
+  run(2);
+  ASSERT_TRUE(shown("Canvas/Object Info Screen"));
+  EXPECT_EQ(overlapsNow(), std::set<std::string>{}) << "on the data sheet";
+  click(find("Canvas/Object Info Screen/Back"));
+  run(2);
+  ASSERT_TRUE(shown("Canvas/Main Screen"));
   click(find("Canvas/Main Screen/Mission Design/Mission Design Button"));
   run(2);
   EXPECT_EQ(overlapsNow(), std::set<std::string>{}) << "designing a launch into orbit";
@@ -70,6 +78,21 @@ TEST_P(WidgetOverlap, NoControlCoversAnother) {
   }
   run(2);
   EXPECT_EQ(overlapsNow(), std::set<std::string>{}) << "on the mission design screen";
+  click(find("Canvas/Spaceship Design Screen/Spaceship Design Manager/Design Buttons/Details"));
+  run(2);
+  ASSERT_TRUE(shown("Canvas/Spaceship Details Screen"));
+  EXPECT_EQ(overlapsNow(), std::set<std::string>{}) << "on the details of the plan";
+  click(find("Canvas/Spaceship Details Screen/Back"));
+  run(2);
+  click(find("Canvas/Spaceship Design Screen/Spaceship Design Manager/Design Buttons/Back"));
+  run(2);
+  // A craft flown by hand: the engine and attitude controls join the view.
+  click(find("Canvas/Main Screen/Free Flight/Free Flight Button"));
+  run(2);
+  click(find("Canvas/Main Screen/Free Flight/Free Flight STS/STS Button"));
+  run(5);
+  ASSERT_TRUE(shown("Canvas/Main Screen/Engine/Engine Button Object/Engine Button")) << "a craft is flown";
+  EXPECT_EQ(overlapsNow(), std::set<std::string>{}) << "flying a craft by hand";
   SpaceshipDesign::reset();
   SpaceshipDesignScreen::reset();
 }
