@@ -53,6 +53,7 @@ void LabelPlacement::lateUpdate() {
     TextLabel* label;
     Rect rect;
     float depth;
+    bool wasShown;
   };
   std::vector<Candidate> cands;
   const Rect screen{0, 0, static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight())};
@@ -67,11 +68,15 @@ void LabelPlacement::lateUpdate() {
     Rect r = textBlock(*t, sp, px);
     r = Rect{r.x - kMargin, r.y - kMargin, r.width + 2 * kMargin, r.height + 2 * kMargin};
     if (!overlaps(r, screen)) continue;
-    cands.push_back({t, r, sp.z});
+    const auto st = states_.find(t);
+    const bool wasShown = st != states_.end() && st->second.frame + 1 == frame_ && st->second.fade >= 0.5f;
+    cands.push_back({t, r, sp.z, wasShown});
   }
   std::stable_sort(cands.begin(), cands.end(), [](const Candidate& a, const Candidate& b) {
     if (a.label->priority != b.label->priority) return a.label->priority > b.label->priority;
-    return a.depth < b.depth;
+    // A label that is showing keeps its place against one up to a fifth
+    // nearer, so two names at about the same distance do not take turns.
+    return a.depth * (a.wasShown ? 0.8f : 1.0f) < b.depth * (b.wasShown ? 0.8f : 1.0f);
   });
 
   const std::vector<Rect> blocked = WidgetRects::visible();

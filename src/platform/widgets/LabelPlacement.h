@@ -2,7 +2,9 @@
 // Keeps the 3D name labels seen by the camera on its node readable: a label
 // whose text would fall on a visible part of the interface (WidgetRects) is
 // not drawn, and of labels that would overlap each other only the one of
-// higher priority, or at equal priority the nearer, stays; the others fade
+// higher priority, or at equal priority the nearer, stays (one already
+// showing counts a fifth nearer, so two names do not take turns); the others
+// fade
 // out over a few frames (and back in when the place is free again). A label
 // never seen before appears as it is decided, without a fade, so the first
 // frame of a view is complete. Labels keep the place and text their own
