@@ -1,5 +1,5 @@
-// Pixel tests of the procedural sky: drawn in parts or per pixel, behind
-// everything, and kept while the camera is at rest.
+// Pixel tests of the procedural sky: drawn in parts or per pixel, and
+// behind everything.
 #include "render/GlPixels.h"
 
 namespace {
@@ -81,49 +81,4 @@ TEST_F(GlPixels, ProceduralSkyStaysBehindOpaqueAndShowsThroughBlendedBodies) {
 
 // The galaxy seen from outside is baked into a map of its quad; it must look
 // as it does computed per pixel, face-on and tilted, and a new seed is a new
-// A camera at rest over the procedural sky keeps the sky's colour and copies
-// it on the frames after: they must be the frame drawn whole, over a black
-// and a grey clear colour, with opaque and blended bodies over the sky; and
-// whatever the sky is drawn from changing (the camera turning, the sky's
-// colour) must show at once, the kept copy never standing in for it.
-TEST_F(GlPixels, AStillSkyIsKeptAndCopiedUnchanged) {
-  Node* camNode = Engine::get().root()->addChild("Camera");
-  Camera* cam = camNode->addComponent<Camera>();
-  camNode->setRotation(glm::quat(glm::radians(Vector3(0, 10, 0))));
-  Node* sky = ball("sky", {0, 0, 0}, 1e6f, Color(1, 1, 1, 1), "background");
-  Material& m = sky->getComponent<MeshRenderer>()->material;
-  m.params = {20, 7};
-  ball("near", {-0.2f, 0, 1}, 0.2f, Colors::red);
-  ball("glass", {0.1f, 0, 1}, 0.2f, Color(0, 0, 1, 0.5f), "transparent");
-  for (const Color clear : {Color(0, 0, 0, 1), Color(0.3f, 0.3f, 0.3f, 1)}) {
-    SCOPED_TRACE(clear.r);
-    cam->clearColor = clear;
-    frames(1);  // drawn whole: the frame before had another clear colour
-    const std::vector<unsigned char> whole = px;
-    EXPECT_GT(pixelsBrighterThan(whole, 3 * static_cast<int>(clear.r * 255) + 60), 50) << "no band to compare";
-    for (int i = 0; i < 3; ++i) {  // kept, then copied
-      frames(1);
-      EXPECT_EQ(compareFrames(px, whole).worst, 0) << "frame " << i;
-    }
-    // Turned: drawn anew, and the same as a frame drawn whole there.
-    camNode->setRotation(glm::quat(glm::radians(Vector3(0, 40, 0))));
-    frames(1);
-    const std::vector<unsigned char> turned = px;
-    EXPECT_GT(compareFrames(turned, whole).pixelsOver8, 100);
-    frames(3);
-    EXPECT_EQ(compareFrames(px, turned).worst, 0);
-    // Back where it was: the first frame again.
-    camNode->setRotation(glm::quat(glm::radians(Vector3(0, 10, 0))));
-    frames(3);
-    EXPECT_EQ(compareFrames(px, whole).worst, 0);
-    // The sky dimmed while the camera rests: dimmer at once.
-    m.color = Color(0.5f, 0.5f, 0.5f, 1);
-    frames(1);
-    const std::vector<unsigned char> dim = px;
-    EXPECT_GT(compareFrames(dim, whole).pixelsOver8, 100);
-    frames(3);
-    EXPECT_EQ(compareFrames(px, dim).worst, 0);
-    m.color = Color(1, 1, 1, 1);
-  }
-}
 }  // namespace

@@ -47,7 +47,6 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &s.vao);
     glDeleteBuffers(1, &s.vbo);
   }
-  for (auto& [k, c] : backgrounds_) dropBackground(c);
   glDeleteVertexArrays(1, &bbVao_);
   glDeleteBuffers(1, &bbVbo_);
 }
@@ -156,7 +155,6 @@ void GlRenderer::render(Engine& engine, int width, int height) {
   bakes_.nextFrame();
   for (auto& [k, g] : lines_) g.seen = false;
   for (auto& [k, g] : starfields_) g.seen = false;
-  for (auto& [k, c] : backgrounds_) c.seen = false;
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width, height);
   glClearColor(0, 0, 0, 1);
@@ -177,15 +175,6 @@ void GlRenderer::render(Engine& engine, int width, int height) {
       glDeleteVertexArrays(1, &it->second.vao);
       glDeleteBuffers(1, &it->second.vbo);
       it = lines_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  // A camera gone, or no longer at rest over a sky alone, keeps no copy.
-  for (auto it = backgrounds_.begin(); it != backgrounds_.end();) {
-    if (!it->second.seen) {
-      dropBackground(it->second);
-      it = backgrounds_.erase(it);
     } else {
       ++it;
     }
@@ -277,8 +266,6 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
 
   std::vector<Deferred> later;
   std::vector<std::function<void()>> background, opaque;
-  // What the procedural skies are drawn from, for the kept background.
-  std::vector<float> backgroundKey;
   // Whether every background is the procedural sky, whose programs leave
   // the depth to the rasteriser (see below).
   bool skyOnly = true;
@@ -440,16 +427,6 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
       if (m.shader == "background") {
         skyOnly = skyOnly && m.texture.empty() && !m.params.empty();
         background.push_back(drawIt);
-        if (skyOnly) {
-          const Matrix4 mv(f.view * glm::dmat4(n->localToWorldMatrix()));
-          const float* e = glm::value_ptr(mv);
-          backgroundKey.insert(backgroundKey.end(), e, e + 16);
-          backgroundKey.insert(backgroundKey.end(), {m.color.r, m.color.g, m.color.b, m.color.a,
-                                                     static_cast<float>(mr->segments), overBlack ? 1.0f : 0.0f,
-                                                     static_cast<float>(skyBand(m.params.size() > 1 ? m.params[1] : 0.0f)),
-                                                     static_cast<float>(m.params.size())});
-          backgroundKey.insert(backgroundKey.end(), m.params.begin(), m.params.end());
-        }
       } else if (!blended) {
         const bool closed = mr->shape == MeshShape::Sphere || mr->shape == MeshShape::Cylinder ||
                             mr->shape == MeshShape::Cone || mr->shape == MeshShape::Box;
@@ -824,32 +801,9 @@ void GlRenderer::drawCamera(Engine& engine, Camera& cam, int width, int height) 
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
   };
-  // A sky alone over the clear colour, as the frame before drew it: its
-  // colour is copied from the kept one (or drawn first and kept) instead of
-  // shaded again. The opaque bodies then replace what lies under them, as
-  // they would have hidden it.
-  bool backgroundDone = false;
-  GLint samples = 0;
-  if (skyOnly && !background.empty() && cam.clearScreen) glGetIntegerv(GL_SAMPLES, &samples);
-  if (skyOnly && !background.empty() && cam.clearScreen && samples == 0) {
-    backgroundKey.insert(backgroundKey.end(), {cam.clearColor.r, cam.clearColor.g, cam.clearColor.b, cam.clearColor.a,
-                                               f.origin.x, f.origin.y, f.viewport.x, f.viewport.y});
-    const float* e = glm::value_ptr(f.proj);
-    backgroundKey.insert(backgroundKey.end(), e, e + 16);
-    BackgroundCache& c = backgrounds_[&cam];
-    c.seen = true;
-    if (restoreBackground(c, backgroundKey, f)) {
-      backgroundDone = true;
-    } else if (backgroundKey == c.lastKey) {
-      drawBackground(false);
-      keepBackground(c, backgroundKey, f);
-      backgroundDone = true;
-    }
-    c.lastKey = std::move(backgroundKey);
-  }
   if (!skyOnly) drawBackground(false);
   for (auto& d : opaque) d();
-  if (skyOnly && !backgroundDone) drawBackground(true);
+  if (skyOnly) drawBackground(true);
   for (GroundView* g : grounds) drawGround(f, *g);
   if (!shells.empty()) {
     glEnable(GL_BLEND);

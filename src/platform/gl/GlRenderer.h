@@ -224,23 +224,6 @@ class GlRenderer {
   };
   std::map<std::string, RingStrip> ringStrips_;  // by thousandths of the inner edge, segments
   std::map<float, SkyStars> skyStars_;
-  // The colour a camera's clear and its procedural sky leave, kept while
-  // what they are drawn from stays the same (a camera at rest): such a frame
-  // copies it instead of shading the sky again. Taken once a frame has the
-  // key of the frame before, so a moving camera pays nothing for it.
-  struct BackgroundCache {
-    std::vector<float> key;      // what the kept colour was drawn from
-    std::vector<float> lastKey;  // the frame before's
-    GLuint fbo = 0, tex = 0;
-    int w = 0, h = 0;
-    bool valid = false, seen = false;
-  };
-  std::unordered_map<const Camera*, BackgroundCache> backgrounds_;
-  // Copies the kept background of `key` into the viewport; false when there is none.
-  bool restoreBackground(BackgroundCache& c, const std::vector<float>& key, const Frame& f);
-  // Keeps the viewport's colour as the background of `key`.
-  void keepBackground(BackgroundCache& c, const std::vector<float>& key, const Frame& f);
-  static void dropBackground(BackgroundCache& c);
   float maxPointSize_ = 1;
   GlModels models_;
   GlTextureCache textures_;
