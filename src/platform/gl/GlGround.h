@@ -50,8 +50,17 @@ class GlGround {
   bool buildProgram(std::string& error);
 
  private:
-  GlProgram program_;
+  GlProgram program_, sky_;  // the ground's part of the picture, the sky's
   void prepare();
+  // A box of the viewport, shares of its width and height from its lower
+  // left corner; empty when nothing of a part is in view.
+  struct Box {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    bool empty() const { return x1 < x0 || y1 < y0; }
+  };
+  // The boxes of the ground's and the sky's parts of the picture, for the
+  // eye at `o` from the centre of a sphere of radius `r` (world units).
+  static void coverage(const View& v, const glm::dvec3& o, double r, Box& ground, Box& sky);
   GLuint vao_ = 0;
   bool prepared_ = false;
 };
