@@ -13,7 +13,7 @@ namespace {
 constexpr float kCloseUpRadius = 3.5f;
 }  // namespace
 
-void CloseUpView::faceTheLight(Node* copy, const SpaceObject* body, const Node* star) {
+void CloseUpView::faceTheLight(Node* copy, const SpaceObject* body, Node* star, const Node* eye) {
   // The copy keeps the turn of the body's own surface, so the face its star
   // lights now in the sky is known: it is turned about its axis to face the
   // close-up's light, which stands on the viewer's side. The close-up then
@@ -33,18 +33,28 @@ void CloseUpView::faceTheLight(Node* copy, const SpaceObject* body, const Node* 
   const double a = std::atan2(lamp.x, lamp.z) - std::atan2(sun.x, sun.z);
   copy->setLocalRotation(copy->localRotation() *
                          Quaternion(glm::angleAxis(static_cast<float>(a), Vector3(0, 1, 0))));
+  // The light on the eye's side of the equator (mirrored through it, which
+  // keeps the turn just found).
+  if (!eye) return;
+  const glm::dvec3 centre(copy->position());
+  const glm::dvec3 axis = glm::normalize(glm::dquat(copy->rotation()) * glm::dvec3(0, 1, 0));
+  const glm::dvec3 toEye = glm::dvec3(eye->position()) - centre;
+  if (glm::dot(toLight, axis) * glm::dot(toEye, axis) < 0.0)
+    star->setPosition(Vector3(centre + toLight - 2.0 * glm::dot(toLight, axis) * axis));
 }
 
 SpaceSurface* CloseUpView::place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body,
-                                 Node* star) {
+                                 Node* star, const Vector3& starHome) {
   if (!instance || !holder) return nullptr;
+  if (star) star->setLocalPosition(starHome);  // where the scene put it, before this body moves it
   Node* copy = holder->adoptChild(std::move(instance));
   copy->setActive(true);
   Engine::get().awakeTree(copy);
   SpaceSurface* surface = copy->getComponent<SpaceSurface>();
   if (surface) {
     surface->initObjectInfo(layer, body, star);
-    faceTheLight(copy, body, star);
+    // A ringed planet is lit from the side of its rings the camera sees.
+    faceTheLight(copy, body, star, surface->ring ? holder->parent() : nullptr);
     // The close-up set-up sizes planets to the close-up radius but leaves
     // stars at a fixed small scale: the holder makes up the difference so
     // that every body fills the same part of the view.

@@ -12,11 +12,16 @@ class SpaceSurface;
 
 namespace CloseUpView {
 // Puts `instance` under `holder`, moves it to `layer`, prepares it for the
-// close-up with `body` and the light node `star`; returns its surface component.
-SpaceSurface* place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body, Node* star);
+// close-up with `body` and the light node `star` (first put back at
+// `starHome`, its local position in the scene, then turned to the body);
+// returns its surface component.
+SpaceSurface* place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body, Node* star,
+                    const Vector3& starHome);
 // Turns a placed copy about its axis so that the face its body's star lights
-// at this hour faces the light node `star`.
-void faceTheLight(Node* copy, const SpaceObject* body, const Node* star);
+// at this hour faces the light node `star`, and puts that light on the side
+// of the copy's equator that `eye` (if any) looks from (a ringed planet shows its
+// rings' lit face).
+void faceTheLight(Node* copy, const SpaceObject* body, Node* star, const Node* eye);
 // Moves the holder to the offset for the window's current shape.
 void placeHolder(Node* holder, const Vector3& landscape, const Vector3& portrait);
 // Spins a loaded copy (display speed).

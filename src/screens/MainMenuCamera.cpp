@@ -21,6 +21,7 @@ void MainMenuCamera::awake() {
   Universe::mainMenuCameraComponent = node()->getComponent<Camera>();
   targetObject = node()->child(0);
   parentStar = node()->child(1);
+  if (parentStar) parentStarHome = parentStar->localPosition();
   node()->setActive(false);
 }
 
@@ -34,7 +35,8 @@ void MainMenuCamera::LoadRandomObject() {
   shownObject = body;
   targetObject->setLocalRotation(Quaternion(1, 0, 0, 0));
   targetSurface =
-      CloseUpView::place(body->getSurfaceInstance(), targetObject, node()->layer, body, parentStar);
+      CloseUpView::place(body->getSurfaceInstance(), targetObject, node()->layer, body, parentStar,
+                         parentStarHome);
   if (parentStar) parentStar->setActive(true);
 }
 
@@ -67,7 +69,8 @@ void MainMenuCamera::ShowObjectAgain() {
   if (!body || shownObject || !targetObject) return;
   shownObject = body;
   targetSurface =
-      CloseUpView::place(body->getSurfaceInstance(), targetObject, node()->layer, body, parentStar);
+      CloseUpView::place(body->getSurfaceInstance(), targetObject, node()->layer, body, parentStar,
+                         parentStarHome);
 }
 
 void MainMenuCamera::read(FieldReader& r) {

@@ -14,6 +14,7 @@ class MainMenuCamera : public ComponentOf<MainMenuCamera> {
   static constexpr const char* kTypeName = "MainMenuCamera";
   Node* targetObject = nullptr;
   Node* parentStar = nullptr;
+  Vector3 parentStarHome{0.0f};  // its local position in the scene
   SpaceSurface* targetSurface = nullptr;
   SpaceObject* shownObject = nullptr;
   // Where the body sits in front of the camera on a wide and on a tall

@@ -19,6 +19,7 @@ void ObjectInfoCamera::awake() {
   Universe::objectInfoCameraComponent = node()->getComponent<Camera>();
   targetObject = node()->child(0);
   parentStar = node()->child(1);
+  if (parentStar) parentStarHome = parentStar->localPosition();
   node()->setActive(false);
 }
 
@@ -30,7 +31,8 @@ void ObjectInfoCamera::LoadObject(std::unique_ptr<Node> target) {
   SpaceCamera* cam = Universe::spaceCameraComponent;
   SpaceObject* body = cam ? cam->targetComponent : nullptr;
   CloseUpView::clear(targetObject);
-  targetSurface = CloseUpView::place(std::move(target), targetObject, node()->layer, body, parentStar);
+  targetSurface = CloseUpView::place(std::move(target), targetObject, node()->layer, body, parentStar,
+                                     parentStarHome);
   if (parentStar) parentStar->setActive(!body || body->objectType != spaceObjectType::STAR);
 }
 

@@ -15,6 +15,7 @@ class ObjectInfoCamera : public ComponentOf<ObjectInfoCamera> {
   static constexpr const char* kTypeName = "ObjectInfoCamera";
   Node* targetObject = nullptr;
   Node* parentStar = nullptr;
+  Vector3 parentStarHome{0.0f};  // its local position in the scene
   SpaceSurface* targetSurface = nullptr;
   // Where the body sits in front of the camera on a wide and on a tall
   // window (beside the menu or data sheet, or above it).

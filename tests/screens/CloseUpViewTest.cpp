@@ -1,5 +1,6 @@
 // The close-up copy of a body is turned about its axis so that the face its
-// star lights in the sky faces the close-up's own light.
+// star lights in the sky faces the close-up's own light, and that light is on
+// the side of the equator the eye looks from.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,7 +15,7 @@ namespace {
 
 double azimuth(const glm::dvec3& v) { return std::atan2(v.x, v.z); }
 
-TEST(CloseUpView, TheFaceLitInTheSkyFacesTheCloseUpsLight) {
+TEST(CloseUpView, TheFaceLitInTheSkyFacesTheCloseUpsLightFromTheEyesSide) {
   Engine::reset();
   resetGlobals();
   Node* root = Engine::get().root();
@@ -37,7 +38,15 @@ TEST(CloseUpView, TheFaceLitInTheSkyFacesTheCloseUpsLight) {
   copy->setLocalRotation(body->surfaceObject->localRotation());
   const glm::dquat tiltBefore(copy->rotation());
 
-  CloseUpView::faceTheLight(copy, body, lamp);
+  // The eye below the copy's equator, the lamp above it.
+  Node* eye = root->addChild("Eye");
+  const glm::dvec3 axis0 = tiltBefore * glm::dvec3(0, 1, 0);
+  eye->setPosition(copy->position() + Vector3(glm::dvec3(0, 0, -15) - 30.0 * axis0));
+  ASSERT_LT(glm::dot(glm::dvec3(lamp->position() - copy->position()), axis0) *
+                glm::dot(glm::dvec3(eye->position() - copy->position()), axis0),
+            0.0);
+
+  CloseUpView::faceTheLight(copy, body, lamp, eye);
 
   const glm::dvec3 sun = glm::inverse(glm::dquat(body->surfaceObject->rotation())) *
                          glm::normalize(glm::dvec3(starNode->position() - bodyNode->position()));
@@ -47,6 +56,10 @@ TEST(CloseUpView, TheFaceLitInTheSkyFacesTheCloseUpsLight) {
   // Turned about its own axis only: the axis stays where it was.
   const glm::dvec3 axisBefore = tiltBefore * glm::dvec3(0, 1, 0), axisAfter = glm::dquat(copy->rotation()) * glm::dvec3(0, 1, 0);
   EXPECT_NEAR(glm::length(axisBefore - axisAfter), 0.0, 1e-5);
+  // The lamp moved to the eye's side of the equator: a ring is seen lit.
+  EXPECT_GT(glm::dot(glm::dvec3(lamp->position() - copy->position()), axisAfter) *
+                glm::dot(glm::dvec3(eye->position() - copy->position()), axisAfter),
+            0.0);
   Engine::reset();
   resetGlobals();
 }
