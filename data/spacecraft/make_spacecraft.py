@@ -987,16 +987,18 @@ def james_webb():
 def lift_off_platform():
     # The pad: one concrete apron, 120 x 100 m, laid on the ground with its
     # flame trench under the craft, and a service tower beside it. z = 0 is
-    # the ground, where the bottom of the craft's stack stands (+z up); the
-    # apron's top is 0.4 m above it, so that it is drawn over the ground
-    # instead of fighting with it for the same depth.
-    parts = [box((120.0, 100.0, 1.0), CONCRETE, at=(0, 0, -0.1)),
-             box((16.0, 40.0, 1.0), BLACK, at=(0, -14.0, -0.05))]  # flame trench, from under the craft
+    # the ground, where the bottom of the craft's stack stands (+z up). The
+    # apron is 3 m thick with its top 1 m above that: the pad and the ground
+    # sphere are each placed to about half a metre (single-precision
+    # positions some 6000 km from the planet's centre), and the apron must
+    # neither sink under the ground nor float over it.
+    parts = [box((120.0, 100.0, 3.0), CONCRETE, at=(0, 0, -0.5)),
+             box((16.0, 40.0, 3.0), BLACK, at=(0, -14.0, -0.45))]  # flame trench, from under the craft
     # Fixed service structure: 12 m square, to 106 m with a lightning mast.
     for x, y in ((-6, 26), (6, 26), (-6, 38), (6, 38)):
         parts.append(tube((x, y, 0.0), (x, y, 96.0), 0.5, TOWER_RED, segments=6))
     for k in range(16):
-        z = 0.4 + 6.1 * k
+        z = 1.0 + 6.1 * k
         parts.append(box((12.0, 12.0, 0.5), TOWER_RED, at=(0, 32.0, z)))
     parts.append(tube((0, 32, 96.0), (0, 32, 120.0), 0.35, GREY, segments=6))
     parts.append(truss((0, 26.0, 60.0), (0, 8.0, 60.0), 2.0, 6, 0.12, TOWER_RED))  # crew access arm
