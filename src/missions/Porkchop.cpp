@@ -67,8 +67,8 @@ PorkchopGrid computePorkchop(const PorkchopRequest& req) {
   // Positioning writes into the bodies, so the states are gathered here on
   // one thread (and the bodies' last positioning put back afterwards, which
   // the launch-window formulas read); only the solves are shared out.
-  const double saved[4] = {req.origin->meanAnomaly, req.origin->trueAnomaly, req.destination->meanAnomaly,
-                           req.destination->trueAnomaly};
+  const SpaceObject::StoredPlacement savedOrigin = req.origin->storedPlacement(),
+                                     savedDestination = req.destination->storedPlacement();
   std::vector<BodyState> depart(nd);
   std::vector<BodyState> arrive(grid.cells.size());
   for (int i = 0; i < nd; ++i) depart[i] = stateAt(req.origin, grid.departures[i]);
@@ -79,10 +79,8 @@ PorkchopGrid computePorkchop(const PorkchopRequest& req) {
       arrive[static_cast<size_t>(j) * nd + i] = stateAt(req.destination, arrival);
     }
   }
-  req.origin->meanAnomaly = saved[0];
-  req.origin->trueAnomaly = saved[1];
-  req.destination->meanAnomaly = saved[2];
-  req.destination->trueAnomaly = saved[3];
+  req.origin->restorePlacement(savedOrigin);
+  req.destination->restorePlacement(savedDestination);
 
   const double muCentre = gm(req.origin->parentSpaceObject);
   const double muOrigin = gm(req.origin), muDest = gm(req.destination);

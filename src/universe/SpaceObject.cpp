@@ -466,6 +466,15 @@ void SpaceObject::storePlacement(const Placement& p) {
   if (orbitSeries != OrbitSeries::None) translation_w = p.rate;
 }
 
+SpaceObject::StoredPlacement SpaceObject::storedPlacement() const {
+  Placement p{};
+  p.meanAnomaly = meanAnomaly;
+  p.trueAnomaly = trueAnomaly;
+  p.elements = currentElements();
+  p.rate = translation_w;
+  return {p};
+}
+
 SpaceObject::Placement SpaceObject::keplerPlaceAt(int64_t time) const {
   const double T = centuriesFromJ2000(time);
   Placement p;

@@ -251,6 +251,20 @@ class SpaceObject : public ComponentOf<SpaceObject> {
   // The osculating orbit through a state relative to the parent.
   static Placement osculating(const Ephemeris::State& s, double gm);
   void storePlacement(const Placement& p);
+
+ public:
+  // What the last positioning left in the body (its anomalies, the elements
+  // of a drifting body and the mean motion of one placed by a series), for
+  // work done at other dates to put back: such a body's orbit is that of its
+  // date, and anomalies alone put back onto another date's orbit place it
+  // wrongly.
+  struct StoredPlacement {
+    Placement placement;
+  };
+  StoredPlacement storedPlacement() const;
+  void restorePlacement(const StoredPlacement& stored) { storePlacement(stored.placement); }
+
+ private:
   // Rebuilds the closed orbit line once the elements have drifted visibly.
   void refreshDriftingLine();
 

@@ -128,6 +128,30 @@ PorkchopRequest earthMars2028(int steps) {
   return req;
 }
 
+// The map positions both bodies at every date of its grid; afterwards they
+// stand where their last positioning put them, orbit and all: the Earth and
+// Mars are placed by the planetary series, so their stored elements are the
+// osculating orbit of the date, and putting back the anomalies alone onto the
+// last arrival date's orbit moved the Earth by millions of kilometres and the
+// next launch window by days.
+TEST_F(PorkchopTest, TheBodiesKeepTheirLastPositioningThroughAMap) {
+  SpaceObject* earth = named("Earth");
+  SpaceObject* mars = named("Mars");
+  ASSERT_NE(earth, nullptr);
+  ASSERT_NE(mars, nullptr);
+  const PorkchopRequest req = earthMars2028(24);
+  Globals.date = req.departFrom;
+  earth->calculatePositionAndUpdate(req.departFrom);
+  mars->calculatePositionAndUpdate(req.departFrom);
+  const Vector3d earthBefore = earth->calculatePositionDouble(earth->trueAnomaly);
+  const Vector3d marsBefore = mars->calculatePositionDouble(mars->trueAnomaly);
+  const int64_t waitBefore = Utils::calculateLaunchWaitTime(earth, mars);
+  computePorkchop(req);
+  EXPECT_LT(glm::length(earth->calculatePositionDouble(earth->trueAnomaly) - earthBefore), 1.0);
+  EXPECT_LT(glm::length(mars->calculatePositionDouble(mars->trueAnomaly) - marsBefore), 1.0);
+  EXPECT_EQ(Utils::calculateLaunchWaitTime(earth, mars), waitBefore);
+}
+
 TEST_F(PorkchopTest, APlanMarkOverTheMapDrawnOnceIsTheWholeDrawing) {
   const PorkchopRequest req = earthMars2028(24);
   const PorkchopGrid grid = computePorkchop(req);
