@@ -1,5 +1,6 @@
 #include "screens/CloseUpView.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -12,6 +13,26 @@
 namespace {
 constexpr float kCloseUpRadius = 3.5f;
 }  // namespace
+
+void CloseUpView::upright(Node* copy, const SpaceObject* body) {
+  // The sky leans a body's axis by its own tilt and by its orbit's plane: a
+  // planet of another star whose orbit we see edge-on lies on its side there
+  // (its bands run from pole to pole across the view), and a close-up would
+  // show a giant nearly pole-on. The close-up shows the body leaning by its
+  // own tilt only, in the direction the sky leans it.
+  if (!copy || !body) return;
+  const glm::dvec3 up(0, 1, 0);
+  const glm::dvec3 axis = glm::normalize(glm::dquat(copy->rotation()) * up);
+  const double lean = std::acos(std::clamp(glm::dot(axis, up), -1.0, 1.0));
+  // The body's tilt is kept from its orbit's: what the orbit's plane adds is
+  // taken off.
+  const double own = std::min(std::fabs(body->axialTilt - body->inclination), glm::pi<double>());
+  constexpr double kSlack = 20.0 * 0.017453292519943295;
+  const glm::dvec3 across = glm::cross(up, axis);
+  if (lean - own <= kSlack || glm::length(across) < 1e-9) return;
+  const glm::dquat back = glm::angleAxis(-(lean - own), glm::normalize(across));
+  copy->setRotation(Quaternion(back * glm::dquat(copy->rotation())));
+}
 
 void CloseUpView::faceTheLight(Node* copy, const SpaceObject* body, Node* star, const Node* eye) {
   // The copy keeps the turn of the body's own surface, so the face its star
@@ -53,6 +74,7 @@ SpaceSurface* CloseUpView::place(std::unique_ptr<Node> instance, Node* holder, i
   SpaceSurface* surface = copy->getComponent<SpaceSurface>();
   if (surface) {
     surface->initObjectInfo(layer, body, star);
+    upright(copy, body);
     // A ringed planet is lit from the side of its rings the camera sees.
     faceTheLight(copy, body, star, surface->ring ? holder->parent() : nullptr);
     // The close-up set-up sizes planets to the close-up radius but leaves

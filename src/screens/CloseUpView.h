@@ -17,6 +17,9 @@ namespace CloseUpView {
 // returns its surface component.
 SpaceSurface* place(std::unique_ptr<Node> instance, Node* holder, int layer, SpaceObject* body, Node* star,
                     const Vector3& starHome);
+// Leans a placed copy's axis back towards the close-up's up where the sky
+// leans it by more than the body's own tilt (an orbit seen edge-on).
+void upright(Node* copy, const SpaceObject* body);
 // Turns a placed copy about its axis so that the face its body's star lights
 // at this hour faces the light node `star`, and puts that light on the side
 // of the copy's equator that `eye` (if any) looks from (a ringed planet shows its

@@ -3,6 +3,7 @@
 // the side of the equator the eye looks from.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -60,6 +61,33 @@ TEST(CloseUpView, TheFaceLitInTheSkyFacesTheCloseUpsLightFromTheEyesSide) {
   EXPECT_GT(glm::dot(glm::dvec3(lamp->position() - copy->position()), axisAfter) *
                 glm::dot(glm::dvec3(eye->position() - copy->position()), axisAfter),
             0.0);
+  Engine::reset();
+  resetGlobals();
+}
+
+TEST(CloseUpView, ABodyLeansByItsOwnTiltNotByItsOrbitsPlane) {
+  Engine::reset();
+  resetGlobals();
+  Node* root = Engine::get().root();
+  auto* body = root->addChild("Body")->addComponent<SpaceObject>();
+  Node* copy = root->addChild("Copy");
+  struct Case {
+    float skyLean, ownTilt, shown;  // degrees
+  };
+  // An orbit seen nearly edge-on with an upright body; the Earth; Uranus.
+  for (const Case& c : {Case{74, 0, 0}, Case{23.4f, 23.44f, 23.4f}, Case{97.8f, 97.77f, 97.8f}}) {
+    SCOPED_TRACE(c.skyLean);
+    copy->setLocalRotation(Math::euler({0, 0, c.skyLean}) * Math::euler({0, 37, 0}));
+    body->axialTilt = glm::radians(static_cast<double>(c.ownTilt));
+    const glm::dvec3 before = glm::dquat(copy->rotation()) * glm::dvec3(0, 1, 0);
+    CloseUpView::upright(copy, body);
+    const glm::dvec3 axis = glm::dquat(copy->rotation()) * glm::dvec3(0, 1, 0);
+    EXPECT_NEAR(glm::degrees(std::acos(std::clamp(axis.y, -1.0, 1.0))), c.shown, 0.05);
+    // Leaning the way the sky leans it.
+    if (c.shown > 1) {
+      EXPECT_GT(glm::dot(glm::dvec2(axis.x, axis.z), glm::dvec2(before.x, before.z)), 0.0);
+    }
+  }
   Engine::reset();
   resetGlobals();
 }
