@@ -89,8 +89,9 @@ std::vector<FileDoc> fileDocs() {
 }
 
 const char* kDescription =
-    "Cosmodrome shows the Solar System and about twenty nearby star systems at true scale. Every star, "
-    "planet and moon moves on its Kepler orbit for a simulated date that runs forwards or backwards at up "
+    "Cosmodrome shows the Solar System and about twenty nearby star systems at true scale. The planets "
+    "and the Moon are placed by the IAU's series (ERFA) and every other body moves on its Kepler orbit, "
+    "for a simulated date that runs forwards or backwards at up "
     "to 100 000 000 times real time, and the camera flies from just above a surface out to intergalactic "
     "space. Interface texts are Chinese.\n"
     "Without a command, or with window, the program opens its window on the main menu. The other "
