@@ -32,9 +32,9 @@ class ModelMesh : public ComponentOf<ModelMesh> {
   const std::vector<ShapePart>& parts() const;
   // Built on first use; shared by every copy of this component. Detail 0
   // is the full model, 1 to 3 coarser versions for a model that covers
-  // fewer pixels (fewer steps around, small parts left out): a part of a
-  // stack 16 pixels in radius or less has an eighth of the steps, which a
-  // hundred craft in view spent most of their frame on (nine parts each).
+  // fewer pixels (fewer steps around, small parts left out): a model 16
+  // pixels in radius or less has an eighth of the steps; a hundred craft in
+  // view spend most of their frame setting up the triangles of their models.
   static constexpr int kDetailLevels = 4;
   const ShapeGeometry& geometry() const;
   std::shared_ptr<const ShapeGeometry> sharedGeometry(int detail = 0) const { return sharedGeometry(detail, detail); }
