@@ -43,3 +43,21 @@ TEST(CrispText, EveryTextIsDrawnFromGlyphsOfItsOwnPixelSize) {
     Engine::reset();
   }
 }
+
+// The atlas is made once for a window's sizes and then kept: a text drawn at
+// the labels' own 40 px (20-unit texts in a window 1440 high, 22-unit ones
+// 1309 high) is already in it, and must not make it outdated again each
+// frame, which rebuilt every glyph at every size on every frame.
+TEST(CrispText, TheAtlasIsBuiltOnceForAWindowsSizes) {
+  for (const auto& [w, h] : {std::pair{1280, 720}, {2560, 1440}, {1309, 1309}, {1800, 1800}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    std::string error;
+    if (!startMainSceneOffscreen(w, h, error)) GTEST_SKIP() << "no OpenGL offscreen: " << error;
+    Engine& e = Engine::get();
+    for (int i = 0; i < 5; ++i) e.runFrame();
+    const int built = Fonts::atlasGeneration();
+    for (int i = 0; i < 5; ++i) e.runFrame();
+    EXPECT_EQ(Fonts::atlasGeneration(), built);
+    Engine::reset();
+  }
+}

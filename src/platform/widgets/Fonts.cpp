@@ -193,9 +193,17 @@ void useSize(float px) {
 
 void endSizes() {
   State& s = state();
+  // A size is there when the last build made a font for it. That font may be
+  // the labels' own (at kAtlasPixelSize), so it is not told apart by being
+  // font(): that made a text at 40 px rebuild the atlas on every frame.
+  const auto built = [&s](int p) {
+    for (const auto& [size, f] : s.sized)
+      if (size == p && f) return true;
+    return false;
+  };
   bool missing = false;
   for (int p : s.frameSizes)
-    if (!fontFor(static_cast<float>(p)) || fontFor(static_cast<float>(p)) == s.font) missing = true;
+    if (!built(p)) missing = true;
   if (!missing) return;
   s.buildSizes = s.frameSizes;
   s.outdated = true;
