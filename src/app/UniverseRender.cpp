@@ -2,12 +2,14 @@
 // a given real distance and direction at a given date.
 #include <cstdio>
 #include <string>
+#include <strings.h>
 
 #include "app/FlightPlan.h"
 #include "app/Cli.h"
 #include "app/RenderCommand.h"
 #include "camera/UniverseViewDriver.h"
 #include "camera/UniverseViewScene.h"
+#include "missions/SpaceshipList.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FieldReader.h"
 #include "platform/core/Node.h"
@@ -58,6 +60,11 @@ int buildUniverseView(const RenderOptions& o) {
   if (o.timeScaleSet) Globals.timeScale = o.timeScale;
   if (o.satellites && !findBodyByName(o.target)) return followSatellite(o);
   if (!findBodyByName(o.target)) {
+    // The built-in satellites fly only with --satellites: their names would
+    // otherwise be answered with some body's that merely looks alike.
+    for (const SpaceshipList::SatelliteRow& row : SpaceshipList::satelliteTable())
+      if (strcasecmp(row.name, o.target.c_str()) == 0)
+        throw UsageError("--target: \"" + o.target + "\" is a satellite: add --satellites to fly it");
     std::string message = "--target: no body named \"" + o.target + "\"";
     const std::vector<std::string> close = closeBodyNames(o.target, bodyNames());
     if (!close.empty()) {

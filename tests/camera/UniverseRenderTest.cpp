@@ -39,6 +39,12 @@ TEST(UniverseRenderTest, UnknownTargetIsAUsageErrorWithCloseNames) {
   FILE* drawn = std::fopen(out.c_str(), "rb");  // nothing was drawn
   EXPECT_EQ(drawn, nullptr);
   if (drawn) std::fclose(drawn);
+  // A satellite's name without --satellites says what is missing instead of
+  // offering a body that looks alike ("did you mean Io?" for ISS).
+  const Outcome satellite = runProgram("render --target iss --out " + out);
+  EXPECT_EQ(satellite.status, 2) << satellite.output;
+  EXPECT_NE(satellite.output.find("\"iss\" is a satellite: add --satellites"), std::string::npos) << satellite.output;
+  EXPECT_EQ(satellite.output.find("did you mean"), std::string::npos) << satellite.output;
 }
 
 TEST(UniverseRenderTest, ChineseNamesAndDatesAreAccepted) {
