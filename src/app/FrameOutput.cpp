@@ -105,8 +105,7 @@ std::vector<fs::path> framesIn(const std::string& dir, std::error_code& ec) {
 }
 }  // namespace
 
-std::unique_ptr<FrameOutput> FrameOutput::open(const FrameOutputOptions& options, std::string& error,
-                                               std::string* note) {
+std::unique_ptr<FrameOutput> FrameOutput::open(const FrameOutputOptions& options, std::string& error) {
   std::unique_ptr<FrameOutput> f(new FrameOutput());
   f->o_ = options;
   if (f->o_.every < 1) f->o_.every = 1;
@@ -128,31 +127,43 @@ std::unique_ptr<FrameOutput> FrameOutput::open(const FrameOutputOptions& options
               "); give --overwrite to remove them first, or another folder";
       return nullptr;
     }
-    for (const fs::path& p : old) {
-      if (!fs::remove(p, ec) && ec) {
-        error = p.string() + ": cannot remove the old frame: " + ec.message();
-        return nullptr;
-      }
-    }
-    if (!old.empty() && note)
-      *note = "removed " + std::to_string(old.size()) + " old frames (frame-*.png) from " + options.outDir;
+    f->oldFrames_ = old;
   }
   if (!options.video.empty()) {
-    const std::string ffmpeg = findProgram("ffmpeg");
-    if (ffmpeg.empty()) {
+    f->ffmpeg_ = findProgram("ffmpeg");
+    if (f->ffmpeg_.empty()) {
       error = "--video needs the ffmpeg program, which is not installed (Debian: apt-get install ffmpeg); "
               "--out-dir DIR writes the frames as PNG files instead";
       return nullptr;
     }
+  }
+  return f;
+}
+
+bool FrameOutput::start(std::string& error, std::string* note) {
+  if (started_) return true;
+  started_ = true;
+  std::error_code ec;
+  for (const fs::path& p : oldFrames_) {
+    if (!fs::remove(p, ec) && ec) {
+      error = p.string() + ": cannot remove the old frame: " + ec.message();
+      return false;
+    }
+  }
+  if (!oldFrames_.empty() && note)
+    *note = "removed " + std::to_string(oldFrames_.size()) + " old frames (frame-*.png) from " + o_.outDir;
+  oldFrames_.clear();
+  if (!ffmpeg_.empty()) {
+    const std::string& ffmpeg = ffmpeg_;
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0) {
       error = std::string("--video: cannot make a pipe: ") + std::strerror(errno);
-      return nullptr;
+      return false;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    std::vector<std::string> args = ffmpegArguments(f->o_);
+    std::vector<std::string> args = ffmpegArguments(o_);
     std::vector<char*> argv;
     for (std::string& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -163,14 +174,14 @@ std::unique_ptr<FrameOutput> FrameOutput::open(const FrameOutputOptions& options
     if (rc != 0) {
       close(fds[1]);
       error = "--video: cannot start " + ffmpeg + ": " + std::strerror(rc);
-      return nullptr;
+      return false;
     }
-    f->ffmpegPid_ = pid;
-    f->pipe_ = fds[1];
+    ffmpegPid_ = pid;
+    pipe_ = fds[1];
     // A write to a stopped ffmpeg must fail with EPIPE, not end the program.
-    f->oldSigpipe_ = std::signal(SIGPIPE, SIG_IGN);
+    oldSigpipe_ = std::signal(SIGPIPE, SIG_IGN);
   }
-  return f;
+  return true;
 }
 
 bool FrameOutput::add(int frame, const GLBackend& backend, std::string& error) {

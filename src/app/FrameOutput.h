@@ -5,6 +5,7 @@
 //   cosmodrome render --frames 600 --out-dir frames --every 10   frames/frame-000001.png ... 000060
 //   cosmodrome render --frames 600 --video orbit.mp4              600 frames at 60 per second
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +25,14 @@ struct FrameOutputOptions {
 class FrameOutput {
  public:
   // Checks what can be checked before anything is drawn: the folder can be
-  // made and holds no frames of an earlier run (or they were removed, with
-  // `overwrite`: `note` then says how many), ffmpeg is installed. Null with
-  // `error` set otherwise.
-  static std::unique_ptr<FrameOutput> open(const FrameOutputOptions& options, std::string& error,
-                                           std::string* note = nullptr);
+  // made and holds no frames of an earlier run (unless `overwrite`), ffmpeg
+  // is installed. Null with `error` set otherwise. Nothing is removed or
+  // started yet: a run refused later (a body that does not exist) leaves the
+  // old frames and an old video as they were.
+  static std::unique_ptr<FrameOutput> open(const FrameOutputOptions& options, std::string& error);
+  // Once the run will draw: removes the old frames (with `overwrite`; `note`
+  // then says how many) and starts ffmpeg. False with `error` set.
+  bool start(std::string& error, std::string* note = nullptr);
   ~FrameOutput();
   FrameOutput(const FrameOutput&) = delete;
   FrameOutput& operator=(const FrameOutput&) = delete;
@@ -54,6 +58,9 @@ class FrameOutput {
   FrameOutputOptions o_;
   std::vector<unsigned char> pixels_;
   int written_ = 0;
+  std::vector<std::filesystem::path> oldFrames_;  // removed by start()
+  std::string ffmpeg_;                             // the program, found by open()
+  bool started_ = false;
   int ffmpegPid_ = -1;
   int pipe_ = -1;
   void (*oldSigpipe_)(int) = nullptr;

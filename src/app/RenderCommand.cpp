@@ -264,9 +264,7 @@ int runRender(const RenderOptions& o) {
   std::unique_ptr<FrameOutput> pictures;
   if (!o.outDir.empty() || !o.video.empty()) {
     std::string why;
-    std::string note;
-    pictures = FrameOutput::open({o.outDir, o.every, o.video, o.width, o.height, o.overwrite}, why, &note);
-    if (!note.empty()) printError(note);
+    pictures = FrameOutput::open({o.outDir, o.every, o.video, o.width, o.height, o.overwrite}, why);
     if (!pictures) {
       printError(why);
       return 1;
@@ -303,6 +301,18 @@ int runRender(const RenderOptions& o) {
 
   if (const int rc = buildRenderScene(engine, o); rc != 0) return rc;
   if (!o.events.empty()) script.install(engine);
+  // Old frames go and ffmpeg starts only now that the scene is there: a run
+  // refused while it was built (a body or craft that does not exist) leaves
+  // the folder and an earlier video as they were.
+  if (pictures) {
+    std::string why, note;
+    const bool started = pictures->start(why, &note);
+    if (!note.empty()) printError(note);
+    if (!started) {
+      printError(why);
+      return 1;
+    }
+  }
 
   // The first frames load textures and build the font atlas; they are left
   // out of the measurement. A frame counts once it is finished, not when it

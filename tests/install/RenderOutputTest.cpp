@@ -92,6 +92,24 @@ TEST_F(RenderOutput, AFolderWithFramesIsRefusedUnlessOverwritten) {
   EXPECT_EQ(render("--frames 1 --overwrite").status, 2);
 }
 
+// A run refused while its scene is built (a body or a craft that does not
+// exist: a usage error found only once the universe is loaded) must not have
+// removed the old frames or started ffmpeg over an earlier video.
+TEST_F(RenderOutput, ARunRefusedLateLeavesOldFramesAndVideoAlone) {
+  ASSERT_EQ(render("--frames 2 --out-dir frames").status, 0);
+  std::ofstream(dir_ / "old.mp4") << "an earlier video";
+  const std::string run = "cd '" + dir_.string() + "' && COSMO_NO_AUDIO=1 " + COSMO_BINARY +
+                          " render --width 64 --height 48 --frames 1 ";
+  for (const char* args : {"--target Nowhere --out-dir frames --overwrite", "--craft Nothing --out-dir frames --overwrite",
+                           "--target Nowhere --video old.mp4"}) {
+    const Shell r = sh(run + args);
+    EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
+    EXPECT_EQ(r.out.find("removed"), std::string::npos) << args << "\n" << r.out;
+    EXPECT_TRUE(fs::exists(dir_ / "frames/frame-000002.png")) << args;
+    EXPECT_EQ(slurp(dir_ / "old.mp4"), "an earlier video") << args;
+  }
+}
+
 TEST_F(RenderOutput, BadPictureOptionsStopBeforeRendering) {
   const struct {
     const char* args;
