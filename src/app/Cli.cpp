@@ -141,7 +141,8 @@ SubcommandRegistration::SubcommandRegistration(const char* name, const char* usa
 namespace {
 // `cosmodrome help [COMMAND]`: the overview, or one command's own --help.
 int runHelp(const std::vector<std::string>& args) {
-  if (args.empty()) {
+  // `help --help` asks what help itself does: the overview says it.
+  if (args.empty() || (args.size() == 1 && (args[0] == "--help" || args[0] == "-h"))) {
     std::fputs(usageText().c_str(), stdout);
     return 0;
   }

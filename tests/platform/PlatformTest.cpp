@@ -160,6 +160,10 @@ TEST(CliTest, UsageErrorsOfEveryCommandAreOneLineAndAHint) {
     EXPECT_EQ(help, helpCommand);
     EXPECT_EQ(help.rfind("usage: cosmodrome ", 0), 0u) << help;
   }
+  // help answers --help as every command does: with the overview.
+  std::string helpHelp;
+  EXPECT_EQ(runProgram("help --help", &helpHelp), 0);
+  EXPECT_EQ(helpHelp, overview);
   // The checks a command makes of its own flags take the same form.
   std::string out;
   EXPECT_EQ(runProgram("render --frames x", &out), 2);
