@@ -78,8 +78,10 @@ for t in $targets; do
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   rss=$(sed -n 's/^stat::peak_rss_mb: *//p' "$log")
-  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1)
+  # A target that fails while it replays its corpus prints no coverage: the
+  # line and the other targets must still come (set -e would end here).
+  cov=$(grep -oE 'cov: [0-9]+' "$log" | tail -1 || true)
   echo "fuzz $t: ${runs:-?} runs (${rate:-?}/s) in ${secs}s, ${cov:-cov: ?}, corpus $(ls "$corpus" | wc -l) + $(ls "$kept" | wc -l) kept + $(ls "$seeds/$t" | wc -l) seeds, peak ${rss:-?} MB: $result"
-  [ "$result" = ok ] || grep -E 'ERROR|SUMMARY|runtime error|deadly signal|Test unit written' "$log" | head -20
+  [ "$result" = ok ] || grep -E 'ERROR|SUMMARY|runtime error|deadly signal|Test unit written' "$log" | head -20 || true
 done
 exit $status
