@@ -168,6 +168,23 @@ TEST(PreferencesTest, AFolderInTheFilesPlaceIsReported) {
   EXPECT_EQ(entries, 1);
 }
 
+// A damaged file that cannot be read back when its copy is made (here a
+// folder put in its place since it was read) gives no empty copy.
+TEST(PreferencesTest, ADamagedFileThatCannotBeReadAgainGetsNoEmptyCopy) {
+  ScratchDir dir;
+  dir.write("preferences.json", "{ damaged");
+  const std::string file = dir.path() + "/preferences.json";
+  Preferences p(file);
+  ASSERT_FALSE(p.lastError().empty());
+  fs::remove(file);
+  fs::create_directories(file + "/inside");
+  StderrCapture cap;
+  p.setInt("a", 2);
+  EXPECT_NE(p.lastError().find(file + ": cannot read the damaged settings: Is a directory"), std::string::npos)
+      << p.lastError();
+  EXPECT_FALSE(fs::exists(file + ".bad"));
+}
+
 TEST(PreferencesTest, InMemoryStoreAndXdgPaths) {
   Preferences mem;
   mem.setInt("k", 3);

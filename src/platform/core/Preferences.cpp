@@ -97,12 +97,16 @@ bool Preferences::save() {
     // The damaged file goes aside first, whole or not at all: it may hold
     // settings worth reading by hand, and a half copy (a full disk) would
     // pass for the whole file.
+    // Read with the stream's own checks (copying its buffer into another
+    // stream hides a failed read, and an empty copy would pass for the file).
     std::ifstream in(file_, std::ios::binary);
-    std::stringstream old;
-    old << in.rdbuf();
-    std::string why;
-    if (!in.good() && !in.eof()) why = file_ + ": cannot read the damaged settings";
-    if (why.empty() && !FileWriter::write(file_ + ".bad", old.str(), why)) why = "cannot keep a copy of the damaged settings: " + why;
+    std::string old, why;
+    char piece[1 << 16];
+    errno = 0;
+    while (in.read(piece, sizeof piece) || in.gcount() > 0) old.append(piece, static_cast<size_t>(in.gcount()));
+    if (!in.is_open() || in.bad())
+      why = std::string("cannot read the damaged settings: ") + (errno ? std::strerror(errno) : "read error");
+    if (why.empty() && !FileWriter::write(file_ + ".bad", old, why)) why = "cannot keep a copy of the damaged settings: " + why;
     if (!why.empty()) {
       error_ = file_ + ": " + why;
       Platform::warnOnce("prefs-write:" + file_, error_);
