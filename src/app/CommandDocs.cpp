@@ -216,8 +216,9 @@ std::string manPage(const std::vector<CommandDoc>& commands) {
   for (const EnvironmentDoc& e : environmentDocs())
     put(out, {".TP\n\\fB", roff(e.name), "\\fR\n", roff(e.help), "\n"});
   out += ".SH EXIT STATUS\n";
-  out += ".TP\n0\nsuccess\n.TP\n1\nfailure: a data, scene or events file that cannot be read, a picture that "
-         "cannot be written, no display or GL context\n.TP\n2\nusage error: an unknown command, flag or body, a "
+  out += ".TP\n0\nsuccess\n.TP\n1\nfailure: a data, scene or events file that cannot be read (or an events file past its "
+         "limits), a picture or the answer on standard output that cannot be written, an \\-\\-out\\-dir folder "
+         "that already holds frames, no display or GL context\n.TP\n2\nusage error: an unknown command, flag or body, a "
          "bad value; one line names the command and the flag, and a second points at the command's \\-\\-help\n";
   out += ".SH EXAMPLES\n";
   const char* examples[][2] = {
