@@ -14,11 +14,14 @@
 #include <unistd.h>
 
 #include "camera/InterfaceManager.h"
+#include "missions/SpaceshipDesign.h"
+#include "missions/SpaceshipDesignScreen.h"
 #include "platform/core/Engine.h"
 #include "platform/core/ScriptedEvents.h"
 #include "screens/MainScene.h"
 #include "universe/Globals.h"
 #include "universe/Universe.h"
+#include "universe/UniverseCamera.h"
 
 namespace {
 std::string home;
@@ -59,6 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   resetGlobals();
   Universe::reset();
   InterfaceManager::resetStatics();
+  // The design screen's choices are kept across its visits (statics): an
+  // earlier input's craft, destination and sliders must not carry over.
+  SpaceshipDesign::reset();
+  SpaceshipDesignScreen::reset();
+  UniverseCamera::unpin();
   Engine& e = Engine::get();
   e.setScreenSize(1280, 720);
   e.useFixedTimeStep(1.0f / 60.0f);
