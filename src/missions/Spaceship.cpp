@@ -602,10 +602,9 @@ void Spaceship::updateSpaceshipPosition() {
   bool hidden = false;
   if (satellite) {
     const SpaceObject* parent = transitTrajectory->parentObject;
-    hidden = !Globals.config_satellites || !target || !parent ||
+    hidden = !satelliteInService() || !target || !parent ||
              parent->solarSystemIndex() != target->solarSystemIndex() ||
-             (parent->planetIndex() >= 0 && parent->planetIndex() != target->planetIndex()) ||
-             now < transitTrajectory->startDate.ticks || now > transitTrajectory->endDate.ticks;
+             (parent->planetIndex() >= 0 && parent->planetIndex() != target->planetIndex());
     if (spaceshipModelObject) spaceshipModelObject->setActive(!hidden);
   }
 
@@ -777,6 +776,13 @@ bool Spaceship::restsOnSurface() const {
     return false;
   const int64_t end = landingTrajectory->endDate.ticks;
   return end < DateTime::MaxTicks && Globals.date.ticks >= end;
+}
+
+bool Spaceship::satelliteInService() const {
+  if (spaceshipModelType != SpaceshipModelType::ArtificialSatellite || !Globals.config_satellites || !transitTrajectory)
+    return false;
+  const int64_t now = Globals.date.ticks;
+  return now >= transitTrajectory->startDate.ticks && now <= transitTrajectory->endDate.ticks;
 }
 
 void Spaceship::calculateStarshipTime() {

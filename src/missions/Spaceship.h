@@ -133,6 +133,10 @@ class Spaceship {
   // A mission craft that landed on its destination and stands there: it is
   // drawn on the ground and the camera stays with it.
   bool restsOnSurface() const;
+  // A built-in satellite that flies now: switched on in the settings and
+  // within the years of its mission (Sputnik 1 only in 1957). Wherever the
+  // camera is; the per-frame update also hides it away from its parent.
+  bool satelliteInService() const;
   // Hierarchy indices of the craft as the per-frame update leaves them.
   void setSpaceObjectIndices(const SpaceshipTrajectory& segment);
   // The five segments, in flight order (any may be null before a launch).

@@ -93,6 +93,9 @@ std::vector<Entry> entries() {
       const Spaceship* s = o->spaceshipObject;
       if (!s) continue;
       if (s->spaceshipModelType == SpaceshipModelType::ArtificialSatellite) {
+        // A satellite switched off in the settings, or out of its years, is
+        // not drawn: going there would follow an empty point.
+        if (!s->satelliteInService()) continue;
         e.result.title = n->name;
         e.names = {n->name, "卫星", "人造卫星", "satellite"};
         for (const auto& [en, zh] : kSatelliteNames)

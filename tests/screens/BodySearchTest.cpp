@@ -36,6 +36,7 @@ class BodySearchTest : public ScreenTest {
 }  // namespace
 
 TEST_F(BodySearchTest, NamesAndTheirBeginningsFindTheirBodies) {
+  Globals.config_satellites = true;  // as 人造卫星 显示 applied in the settings
   Universe::spaceshipList->launchArtificialSatellites();
   Universe::spaceshipManager->launchFreeFlightShuttle();
   run();
@@ -68,6 +69,22 @@ TEST_F(BodySearchTest, NamesAndTheirBeginningsFindTheirBodies) {
   EXPECT_EQ(tu[0].title, "土星");
   EXPECT_EQ(tu[1].title.rfind("土卫", 0), 0u);
   EXPECT_LE(BodySearch::find("s").size(), 8u) << "at most a screenful";
+}
+
+// Satellites that are not drawn are not offered: switched off in the settings
+// after they flew (the search went to an empty point 25 m away), or out of
+// their years (Sputnik 1 after January 1958).
+TEST_F(BodySearchTest, SatellitesNotDrawnAreNotFound) {
+  Globals.config_satellites = true;
+  Universe::spaceshipList->launchArtificialSatellites();
+  run();
+  ASSERT_FALSE(BodySearch::find("iss").empty());
+  EXPECT_TRUE(BodySearch::find("Sputnik").empty()) << "flew 1957-10-04 .. 1958-01-04 only";
+  Globals.config_satellites = false;  // 人造卫星 隐藏 applied
+  run();
+  EXPECT_TRUE(BodySearch::find("iss").empty());
+  EXPECT_TRUE(BodySearch::find("人造卫星").empty());
+  EXPECT_EQ(BodySearch::find("地球").front().target->name, "Earth") << "bodies are still found";
 }
 
 TEST_F(BodySearchTest, TheFieldTakesTheKeysAndFliesToTheChosenBody) {
