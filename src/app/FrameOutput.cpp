@@ -163,7 +163,16 @@ bool FrameOutput::start(std::string& error, std::string* note) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
-    std::vector<std::string> args = ffmpegArguments(o_);
+    // ffmpeg writes a temporary beside the video (with its extension, which
+    // chooses the format); finish() renames it into place once ffmpeg
+    // succeeded, so a failed or cut run leaves an earlier video as it was.
+    const fs::path target(o_.video);
+    videoTmp_ = (target.parent_path() / (target.stem().string() + ".tmp." + std::to_string(getpid()) +
+                                         target.extension().string()))
+                    .string();
+    FrameOutputOptions toTemporary = o_;
+    toTemporary.video = videoTmp_;
+    std::vector<std::string> args = ffmpegArguments(toTemporary);
     std::vector<char*> argv;
     for (std::string& s : args) argv.push_back(s.data());
     argv.push_back(nullptr);
@@ -203,7 +212,14 @@ bool FrameOutput::add(int frame, const GLBackend& backend, std::string& error) {
   return true;
 }
 
-bool FrameOutput::finish(std::string& error) {
+bool FrameOutput::finish(std::string& error) { return end(true, error); }
+
+void FrameOutput::abandon() {
+  std::string ignored;
+  end(false, ignored);
+}
+
+bool FrameOutput::end(bool keep, std::string& error) {
   if (ffmpegPid_ < 0) return true;
   close(pipe_);
   pipe_ = -1;
@@ -212,18 +228,35 @@ bool FrameOutput::finish(std::string& error) {
   }
   ffmpegPid_ = -1;
   std::signal(SIGPIPE, oldSigpipe_ ? oldSigpipe_ : SIG_DFL);
+  const auto discard = [&] { ::unlink(videoTmp_.c_str()); };
+  if (!keep) {
+    discard();
+    return true;
+  }
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    discard();
     error = "--video " + o_.video + ": ffmpeg failed" +
             (WIFEXITED(status) ? " with status " + std::to_string(WEXITSTATUS(status)) : std::string());
+    return false;
+  }
+  // On the disk before it replaces an earlier video.
+  const int fd = ::open(videoTmp_.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0 || ::fsync(fd) != 0) {
+    error = o_.video + ": " + std::strerror(errno);
+    if (fd >= 0) ::close(fd);
+    discard();
+    return false;
+  }
+  ::close(fd);
+  if (std::rename(videoTmp_.c_str(), o_.video.c_str()) != 0) {
+    error = o_.video + ": cannot replace it: " + std::strerror(errno);
+    discard();
     return false;
   }
   return true;
 }
 
-FrameOutput::~FrameOutput() {
-  std::string ignored;
-  finish(ignored);
-}
+FrameOutput::~FrameOutput() { abandon(); }
 
 RenderProgress::RenderProgress(int totalFrames, bool enabled) : total_(totalFrames), enabled_(enabled) {}
 

@@ -40,8 +40,13 @@ class FrameOutput {
   // After frame `frame` (counting from 1) was drawn; false with `error` set
   // when a picture cannot be written or ffmpeg stopped.
   bool add(int frame, const GLBackend& backend, std::string& error);
-  // Ends the video and waits for ffmpeg; false with `error` when it failed.
+  // Ends the video, waits for ffmpeg and puts the video in place; false with
+  // `error` when ffmpeg failed or the file cannot be stored (nothing is then
+  // left, and an earlier video stays).
   bool finish(std::string& error);
+  // Ends a run that failed: ffmpeg's file is removed (also when the object
+  // goes without finish()).
+  void abandon();
 
   int framesWritten() const { return written_; }
   // ffmpeg's input rate: the run's 60 frames per second, thinned by --every.
@@ -55,11 +60,13 @@ class FrameOutput {
 
  private:
   FrameOutput() = default;
+  bool end(bool keep, std::string& error);
   FrameOutputOptions o_;
   std::vector<unsigned char> pixels_;
   int written_ = 0;
   std::vector<std::filesystem::path> oldFrames_;  // removed by start()
   std::string ffmpeg_;                             // the program, found by open()
+  std::string videoTmp_;                           // what ffmpeg writes, renamed by finish()
   bool started_ = false;
   int ffmpegPid_ = -1;
   int pipe_ = -1;

@@ -338,7 +338,7 @@ int runRender(const RenderOptions& o) {
       if (!pictures->add(i + 1, *gl, why)) {
         progress.finish();
         printError(why);
-        pictures->finish(why);
+        pictures->abandon();
         return 1;
       }
     }

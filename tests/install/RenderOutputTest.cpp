@@ -41,11 +41,13 @@ class RenderOutput : public ::testing::Test {
     return sh("cd '" + dir_.string() + "' && PATH='" + path + "' COSMO_NO_AUDIO=1 " + COSMO_BINARY +
               " render --target Earth --width 64 --height 48 " + args);
   }
-  // An ffmpeg stand-in: records its arguments and the bytes it was sent.
+  // An ffmpeg stand-in: records its arguments and the bytes it was sent, and
+  // writes a few bytes to its output file (the last argument, after "file:").
   void fakeFfmpeg(int exitStatus) {
     const fs::path f = dir_ / "bin" / "ffmpeg";
     std::ofstream(f) << "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" << (dir_ / "args").string() << "'\ncat > '"
-                     << (dir_ / "bytes").string() << "'\nexit " << exitStatus << "\n";
+                     << (dir_ / "bytes").string() << "'\nfor a; do out=\"$a\"; done\necho written > \"${out#file:}\"\nexit "
+                     << exitStatus << "\n";
     fs::permissions(f, fs::perms::owner_all);
   }
   fs::path dir_;
@@ -142,15 +144,26 @@ TEST_F(RenderOutput, VideoFramesArePipedToFfmpegWithASafeOutputName) {
   EXPECT_NE(args.find("\n-framerate\n60/2\n"), std::string::npos) << args;
   EXPECT_NE(args.find("\n-video_size\n64x48\n"), std::string::npos) << args;
   EXPECT_NE(args.find("\nlibx264\n"), std::string::npos) << args;
-  // A name that looks like an option stays a file name.
-  EXPECT_NE(args.find("\nfile:-clip.mp4\n"), std::string::npos) << args;
+  // A name that looks like an option stays a file name; ffmpeg writes a
+  // temporary beside it with its extension, renamed once ffmpeg succeeded.
+  EXPECT_NE(args.find("\nfile:-clip.tmp."), std::string::npos) << args;
+  EXPECT_EQ(args.substr(args.size() - 5), ".mp4\n") << args;
+  EXPECT_EQ(slurp(dir_ / "-clip.mp4"), "written\n");
+  int files = 0;
+  for (auto& e : fs::directory_iterator(dir_)) files += e.is_regular_file();
+  EXPECT_EQ(files, 3) << "args, bytes and the video, no temporary";
 }
 
 TEST_F(RenderOutput, AFailingOrMissingFfmpegIsReported) {
   fakeFfmpeg(3);
+  // What a failing ffmpeg wrote does not replace an earlier video.
+  std::ofstream(dir_ / "out.mp4") << "an earlier video";
   const Shell failed = render("--frames 2 --video out.mp4", (dir_ / "bin").string() + ":/usr/bin:/bin");
   EXPECT_EQ(failed.status, 1) << failed.out;
   EXPECT_NE(failed.out.find("ffmpeg failed with status 3"), std::string::npos) << failed.out;
+  EXPECT_EQ(slurp(dir_ / "out.mp4"), "an earlier video");
+  for (auto& e : fs::directory_iterator(dir_))
+    EXPECT_EQ(e.path().filename().string().find(".tmp."), std::string::npos) << e.path();
 
   const Shell missing = render("--frames 2 --video out.mp4", (dir_ / "empty").string());
   EXPECT_EQ(missing.status, 1) << missing.out;
