@@ -90,8 +90,12 @@ class PictureFailure : public ::testing::Test {
     std::string cmd = command;
     cmd.replace(cmd.find("OUT"), 3, where + "/" + out);
     const std::string listing = dir_ / "listing";
+    // The listing goes one level into a folder the run made (--out-dir), where
+    // a temporary could be left as well.
+    const std::string top = place == "not-a-folder" ? dir_.string() : mnt;
     const std::string body = "COSMO_NO_AUDIO=1 " + kBin + " " + cmd + " >/dev/null; echo \"status=$?\"; ls -A " +
-                             (place == "not-a-folder" ? dir_.string() : mnt) + " >" + listing;
+                             top + " >" + listing + "; for d in " + top + "/*/; do [ -d \"$d\" ] && ls -A \"$d\" >>" +
+                             listing + "; done; true";
     std::string line;
     if (place == "not-a-folder") {
       line = "{ " + body + "; }";
