@@ -186,9 +186,12 @@ TEST(ScriptedEventsTest, EventFilesAreBounded) {
   many += R"({"frame":0,"type":"key","key":"A"}])";
   EXPECT_EQ(errorOf(many), "events.json: more than 1000000 entries (" + limits + ")");
   {
+    // 64 MB exactly is read; two bytes more are refused.
+    std::ofstream(dir.path() + "/limit.json", std::ios::binary) << "[" << std::string((64 << 20) - 2, ' ') << "]";
     std::ofstream big(dir.path() + "/big.json", std::ios::binary);
     big << "[" << std::string(64 << 20, ' ') << "]";
   }
+  EXPECT_EQ(ScriptedEvents::parseFile(dir.path() + "/limit.json").lastFrame(), -1);  // read: an empty list
   struct Case {
     std::string path, message;
   };
