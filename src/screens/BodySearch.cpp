@@ -107,6 +107,9 @@ std::vector<Entry> entries() {
       } else {
         const SpacecraftType* type = SpacecraftType::get(s->spaceshipModelType);
         ++craftNumber;
+        // A mission craft waiting for its launch window is nowhere yet: the
+        // camera would stay where it is and the field close on nothing.
+        if (!s->freeFlightMode && Globals.date.ticks < s->liftOffDate.ticks) continue;
         e.result.title = std::string(type ? type->displayName : "宇宙飞船") + " " + std::to_string(craftNumber);
         e.names = {e.result.title, "宇宙飞船", "飞船", "spaceship", "craft"};
         if (type) e.names.insert(e.names.end(), {type->displayName, type->enumName});

@@ -19,6 +19,7 @@
 #include "missions/SpaceshipTrajectory.h"
 #include "platform/render/Render.h"
 #include "platform/widgets/Text.h"
+#include "screens/BodySearch.h"
 #include "screens/PanelText.h"
 #include "platform/widgets/Button.h"
 #include "platform/widgets/RectTransform.h"
@@ -149,6 +150,20 @@ TEST_F(SpaceshipPanelsTest, ALaunchedMissionCountsDownAndASecondLaunchOnItsSecon
   EXPECT_EQ(Globals.timeToNextLaunch, 0);
   const std::string window = text(std::string(kStatus) + "/Next Launch Line 1");
   EXPECT_TRUE(window.rfind("发射窗口 ", 0) == 0 || window.rfind("<color=green>发射窗口 ", 0) == 0) << window;
+}
+
+// The search offers a mission craft from its lift-off on: before, it is
+// nowhere to be seen, and Return left the camera where it was.
+TEST_F(SpaceshipPanelsTest, SearchFindsAMissionCraftOnceItLiftsOff) {
+  Spaceship* ship = launchToMars();
+  ASSERT_NE(ship, nullptr);
+  ASSERT_GT(ship->liftOffDate, Globals.date);
+  EXPECT_TRUE(BodySearch::find("spaceship").empty());
+  Globals.date = DateTime(ship->liftOffDate.ticks + 10 * DateTime::TicksPerSecond);
+  run(2);
+  const std::vector<BodySearchResult> found = BodySearch::find("spaceship");
+  ASSERT_EQ(found.size(), 1u);
+  EXPECT_EQ(found.front().target, ship->spaceshipObject->node());
 }
 
 TEST_F(SpaceshipPanelsTest, TheFollowedCraftsPanelPassesThroughEveryPhase) {
