@@ -12,6 +12,7 @@
 #include "app/Args.h"
 #include "app/BodyLookup.h"
 #include "app/Cli.h"
+#include "app/SkyCommand.h"
 #include "missions/Porkchop.h"
 #include "missions/PorkchopPlot.h"
 #include "platform/core/Engine.h"
@@ -116,11 +117,12 @@ int runPorkchop(const std::vector<std::string>& argv) {
     searchFrom = parseDate(args, "depart", depart->lo);
   }
 
+  const std::string scene = sceneOf(args);
   resetGlobals();
   Globals.date = searchFrom;
   Globals.timeMs = Globals.date.ticks / DateTime::TicksPerMillisecond;
   std::string error;
-  if (!loadUniverseScene(error, args.get("scene", kUniverseSceneFile))) {
+  if (!loadUniverseScene(error, scene)) {
     printError(error);
     return 1;
   }

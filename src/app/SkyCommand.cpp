@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Args.h"
+#include "platform/core/Assets.h"
 #include "platform/core/Engine.h"
 #include "universe/Globals.h"
 #include "universe/UniverseScene.h"
@@ -16,12 +17,23 @@ DateTime commandDate(const Args& args) {
   return *parsed.value;
 }
 
+std::string sceneOf(const Args& args) {
+  if (!args.has("scene")) return kUniverseSceneFile;
+  const std::string name = args.get("scene");
+  // Refused as a bad value of the flag, as render refuses it.
+  if (name.empty()) throw UsageError("--scene: expected a file name", args.help());
+  std::string found, why;
+  if (!Assets::resolve(name, found, why)) throw UsageError("--scene " + name + ": " + why, args.help());
+  return name;
+}
+
 bool loadSkyAt(const Args& args, DateTime date) {
+  const std::string scene = sceneOf(args);
   resetGlobals();
   Globals.date = date;
   Globals.timeMs = Globals.date.ticks / DateTime::TicksPerMillisecond;
   std::string error;
-  if (!loadUniverseScene(error, args.get("scene", kUniverseSceneFile))) {
+  if (!loadUniverseScene(error, scene)) {
     printError(error);
     return false;
   }

@@ -1,7 +1,8 @@
 // Refusals agree across the commands, run as the built program: a name in
 // any case, a flag's bad value refused even when the flag would do nothing,
 // an empty or missing file name refused as a usage error (status 2) before
-// any work, and a broken file that is there as a failure (status 1).
+// any work (render, plan, launch-window, porkchop), and a broken file that is
+// there as a failure (status 1).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -31,6 +32,10 @@ TEST(CommandMessages, RefusalsAgreeAcrossCommands) {
       {"render --scene '' --frames 1", 2, "--scene: expected a file name"},
       {"render --scene " + broken.string() + " --frames 1", 1, broken.filename().string()},
       {"porkchop --from Earth --to Mars --grid 4 --out ''", 2, "--out: expected a file name"},
+      // The commands that read a universe scene refuse a name as render does.
+      {"plan --from Earth --to Mars --scene nothere.json", 2, "--scene nothere.json: no such file"},
+      {"launch-window --from Earth --to Mars --scene ''", 2, "--scene: expected a file name"},
+      {"porkchop --from Earth --to Mars --grid 4 --scene /etc/passwd", 2, "--scene /etc/passwd: absolute paths"},
       {"format --font-size abc", 2, "--font-size: expected an integer"},
       {"format --font-size 20", 2, "--font-size: sizes the unit of --large-mass"},
       {"format --font-size 20 --large-mass 1e30", 0, ""},
