@@ -73,8 +73,12 @@ bool write(const std::string& path, const void* data, size_t size, std::string& 
   if (!step(Step::Sync, tmp, [&] { return ::fsync(fd) == 0; })) return fail("");
   const int closing = fd;
   fd = -1;
-  if (!step(Step::Close, tmp, [&] { return ::close(closing) == 0; })) {
-    if (faultHook()) ::close(closing);  // a simulated fault left it open
+  bool closed = false;  // a simulated fault leaves it open; a real failed close must not be repeated
+  if (!step(Step::Close, tmp, [&] {
+        closed = true;
+        return ::close(closing) == 0;
+      })) {
+    if (!closed) ::close(closing);
     return fail("");
   }
   if (!step(Step::Rename, path, [&] { return std::rename(tmp.c_str(), path.c_str()) == 0; }))
