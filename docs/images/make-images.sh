@@ -11,6 +11,9 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 bin=${1:-build/cosmodrome}
 out=docs/images
+# The pictures show the interface as a machine with sound has it (the music
+# switch reads "音乐: 开", not "无声音"), whatever this machine has.
+export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 # The main menu's "进入宇宙" clicked, then the Earth as the universe view opens on it.
 "$bin" render --frames 160 --events "$out/enter-universe.json" --out "$out/universe-view.png"
