@@ -114,8 +114,12 @@ std::string freeFlightBlock(const Spaceship& s) {
 
   const double vMag = s.vMag;
   const Vector3d v(s.Vx, s.Vy, s.Vz);
-  const double vr = rLen > 0 ? glm::dot(v, Vector3d(r) / rLen) : 0.0;
-  const double vt = std::sqrt(std::max(0.0, vMag * vMag - vr * vr));
+  const Vector3d radial = rLen > 0 ? Vector3d(r) / rLen : Vector3d(0.0);
+  const double vr = glm::dot(v, radial);
+  // The transverse speed from the velocity itself: |V|^2 - Vr^2 with the
+  // single-precision |V| is all rounding near light speed (a craft flying
+  // straight out at 0.9 c showed some 40 km/s across).
+  const double vt = glm::length(v - vr * radial);
   b += "\n  |V| = " + Utils::speedToString(vMag);
   b += "\n  Vr = " + Utils::speedToString(vr);
   b += "\n  Vt = " + Utils::speedToString(vt);

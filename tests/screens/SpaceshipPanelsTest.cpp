@@ -408,6 +408,15 @@ TEST_F(SpaceshipPanelsTest, FreeFlightBlockReadsFuelOrbitAndSpeeds) {
                    "\n  Vt = " + Utils::speedToString(4)),
             std::string::npos)
       << s;
+  // Straight out at 0.9 c: no speed across, though |V| is kept in single precision.
+  f.record.Vx = 0.9 * Constants::c;
+  f.record.Vy = 0;
+  f.record.vMag = static_cast<float>(f.record.Vx);
+  s = f.panel();
+  EXPECT_NE(s.find("\n  Vt = " + Utils::speedToString(0)), std::string::npos) << s;
+  f.record.Vx = 3;
+  f.record.Vy = 4;
+  f.record.vMag = 5;
 
   // Between the apsides of an eccentric orbit (periapsis R up, apoapsis 5 R up), the next apsis timed.
   {
