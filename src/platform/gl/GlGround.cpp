@@ -36,12 +36,19 @@ in vec2 vNdc;
 out vec4 fragColor;
 uniform vec3 uRight, uUp, uFwd;  // world; right and up scaled to the viewport's edges
 uniform vec3 uO;                  // eye minus centre
-uniform float uR;                 // ground radius
 uniform float uC;                 // |uO|^2 - uR^2, found in double precision
-uniform float uEyeHeight;         // metres above the ground
+uniform float uInvR;              // 1 / ground radius
 uniform float uMetres;            // metres per world unit
-uniform float uScaleHeight;       // metres
 uniform vec3 uTau;                // optical depth straight up from the ground
+// What is the same for every pixel, found once a frame: the density of the
+// air at the eye, the eye's vertical, the sine of the horizon's dip, the
+// optical depth per world unit of a path down from the eye, and the sky's
+// light on the ground.
+uniform float uDensity;
+uniform vec3 uEyeUp;
+uniform float uHorizon;
+uniform vec3 uTauPerUnit;
+uniform vec3 uSkyLight;
 uniform vec3 uAlbedo;
 uniform vec3 uSun;                // unit, towards the star
 uniform vec3 uSunColor;
@@ -54,8 +61,6 @@ uniform vec3 uLampPos[2];         // from the eye
 uniform vec3 uLampColor[2];
 uniform float uLampRange[2];
 uniform float uLogC;
-
-uniform float uExposure;          // how bright the air's light is drawn
 
 float airMass(float s) {
   s = max(s, 0.0);
@@ -71,32 +76,38 @@ vec3 airLight(vec3 d, vec3 sun) {
   return sun * (0.75 * (1.0 + c * c) + 0.0338 / (x * sqrt(x))) + uNight * 2.0;
 }
 
-uint hash(ivec3 q) {
-  uvec3 u = uvec3(q) * uvec3(1597334673u, 3812015801u, 2798796415u);
-  uint n = (u.x ^ u.y ^ u.z) * 1597334673u;
-  return n ^ (n >> 16);
+// A cell corner's value from the hash of its integer coordinates: each
+// coordinate times its own odd constant, the three xor-ed, mixed once more.
+// The products of a cell's far corners are the near ones plus the constants
+// (wrapping as the products do), so a cell needs three products, not 24.
+const uvec3 kHashScale = uvec3(1597334673u, 3812015801u, 2798796415u);
+float corner(uint n) {
+  n *= 1597334673u;
+  return float((n ^ (n >> 16)) & 0xffffu) / 65535.0;
 }
-float corner(ivec3 c) { return float(hash(c) & 0xffffu) / 65535.0; }
 float valueNoise(vec3 p) {
   vec3 f = floor(p);
-  ivec3 c = ivec3(f);
+  uvec3 u0 = uvec3(ivec3(f)) * kHashScale;
+  uvec3 u1 = u0 + kHashScale;
   vec3 w = p - f;
   w = w * w * (3.0 - 2.0 * w);
-  float a = mix(corner(c), corner(c + ivec3(1, 0, 0)), w.x);
-  float b = mix(corner(c + ivec3(0, 1, 0)), corner(c + ivec3(1, 1, 0)), w.x);
-  float e = mix(corner(c + ivec3(0, 0, 1)), corner(c + ivec3(1, 0, 1)), w.x);
-  float g = mix(corner(c + ivec3(0, 1, 1)), corner(c + ivec3(1, 1, 1)), w.x);
+  uint y0z0 = u0.y ^ u0.z, y1z0 = u1.y ^ u0.z, y0z1 = u0.y ^ u1.z, y1z1 = u1.y ^ u1.z;
+  float a = mix(corner(u0.x ^ y0z0), corner(u1.x ^ y0z0), w.x);
+  float b = mix(corner(u0.x ^ y1z0), corner(u1.x ^ y1z0), w.x);
+  float e = mix(corner(u0.x ^ y0z1), corner(u1.x ^ y0z1), w.x);
+  float g = mix(corner(u0.x ^ y1z1), corner(u1.x ^ y1z1), w.x);
   return mix(mix(a, b, w.y), mix(e, g, w.y), w.z);
 }
 
 // Patches of lighter and darker ground from metres to kilometres across,
-// each size left out where a pixel covers more than a few of its cells.
+// each size left out where a pixel covers more than a few of its cells (and
+// its noise not found at all there).
 float pattern(vec3 metres, float footprint) {
   float v = 1.0;
   float cell = 12.0, amp = 0.10;
   for (int i = 0; i < 4; ++i) {
     float keep = clamp(cell / (4.0 * footprint) - 0.5, 0.0, 1.0);
-    v += amp * keep * (2.0 * valueNoise(metres / cell) - 1.0);
+    if (keep > 0.0) v += amp * keep * (2.0 * valueNoise(metres / cell) - 1.0);
     cell *= 9.0;
     amp *= 1.45;
   }
@@ -105,22 +116,24 @@ float pattern(vec3 metres, float footprint) {
 
 // Drawn in two parts, each its own program, so that the software rasteriser
 // shades a pixel with only one of them: the ground (GROUND_PART) and the sky.
+// The sky has no edge of its own (the ground's depth cuts it at the
+// horizon), so it is found over every pixel of its box, at a fraction of the
+// screen's resolution, and laid over the picture by "ground-sky-image".
 void main() {
   vec3 d = normalize(uFwd + vNdc.x * uRight + vNdc.y * uUp);
   float b = dot(d, uO);
   float disc = b * b - uC;
   bool hit = b < 0.0 && disc > 0.0;
-  float density = exp(-uEyeHeight / uScaleHeight);
 #ifdef GROUND_PART
   if (!hit) discard;
   float t = uC / (-b + sqrt(disc));  // the near root, without cancellation
   vec3 p = uO + t * d;
-  vec3 n = normalize(p);
+  vec3 n = p * uInvR;
   float tm = t * uMetres;
   vec3 albedo = uAlbedo * pattern(p * uMetres, max(tm * uPixelAngle, 1e-3));
   float mu = dot(n, uSun);
   vec3 light = uSunColor * max(mu, 0.0) * exp(-uTau * airMass(mu));
-  light += uSunColor * uExposure * 0.3 * (vec3(1.0) - exp(-uTau)) * smoothstep(-0.15, 0.2, mu);
+  light += uSkyLight * smoothstep(-0.15, 0.2, mu);
   light += uNight;
   for (int i = 0; i < uLampCount; ++i) {
     vec3 v = uLampPos[i] - t * d;
@@ -128,27 +141,21 @@ void main() {
     float fall = clamp(1.0 - dist / uLampRange[i], 0.0, 1.0);
     light += uLampColor[i] * fall * fall * max(dot(n, v / max(dist, 1e-6)), 0.0);
   }
-  // The air between the eye and the ground: its column for a straight
-  // path down from the eye's height, in units of the scale height.
-  float h = uEyeHeight;
-  float column = tm / uScaleHeight * (h > 1.0 ? (1.0 - density) * uScaleHeight / h : 1.0);
-  vec3 through = exp(-uTau * column);
+  // The air between the eye and the ground, as on a straight path down
+  // from the eye's height.
+  vec3 through = exp(-uTauPerUnit * t);
   vec3 haze = vec3(1.0) - exp(-0.35 * airLight(d, uAirSunGround) * (vec3(1.0) - through));
   fragColor = vec4(albedo * light * through + haze, 1.0);
-  float w = t * dot(d, normalize(uFwd));
+  float w = t * dot(d, uFwd);
   gl_FragDepth = log2(1.0 + max(w, 0.0)) * uLogC;
 #else
-  if (hit) discard;
-  vec3 up = normalize(uO);
-  float s = dot(d, up);
-  vec3 through = exp(-uTau * density * airMass(s));
+  float s = dot(d, uEyeUp);
+  vec3 through = exp(-uTau * uDensity * airMass(s));
   // Softly held below white, as a camera's exposure would.
   vec3 sky = vec3(1.0) - exp(-airLight(d, uAirSunEye) * (vec3(1.0) - through));
   // The air's own faint glow, high above the ground, seen edge-on as a
   // band along the horizon: by night it marks where the ground begins.
-  float rr = uR / sqrt(uC + uR * uR);
-  float horizon = -sqrt(max(0.0, 1.0 - rr * rr));
-  sky += uAirglow * exp(-max(s - horizon, 0.0) / 0.05);
+  sky += uAirglow * exp(-max(s - uHorizon, 0.0) / 0.05);
   // By day the air's own light hides the stars; by night they only dim by
   // the air in front of them.
   float day = clamp(max(sky.r, max(sky.g, sky.b)) * 2.0, 0.0, 1.0);
@@ -157,10 +164,27 @@ void main() {
 #endif
 }
 )";
+// The sky's image laid over the picture where nothing nearer was drawn (the
+// triangle lies at the far end of the depth range), its texels filtered.
+const char* kSkyImageVertex = GLSL_HEADER R"(
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+const char* kSkyImageFragment = GLSL_HEADER R"(
+out vec4 fragColor;
+uniform sampler2D uImage;
+uniform vec4 uViewport;  // x, y, 1 / width, 1 / height
+void main() {
+  fragColor = texture(uImage, (gl_FragCoord.xy - uViewport.xy) * uViewport.zw);
+}
+)";
 }  // namespace
 
 GlShaders::Source get(const char* name) {
   if (std::strcmp(name, "ground") == 0) return {kVertex, kFragment};
+  if (std::strcmp(name, "ground-sky-image") == 0) return {kSkyImageVertex, kSkyImageFragment};
   return {};
 }
 }  // namespace GlGroundSources
@@ -168,10 +192,32 @@ GlShaders::Source get(const char* name) {
 namespace {
 // How bright the air's light is drawn, against the ground's own.
 constexpr double kExposure = 1.8;
+// The sky's image is this many times coarser than the screen each way.
+constexpr int kSkyScale = 4;
 }  // namespace
 
 GlGround::~GlGround() {
   if (vao_) glDeleteVertexArrays(1, &vao_);
+  if (skyFbo_) glDeleteFramebuffers(1, &skyFbo_);
+  if (skyTexture_) glDeleteTextures(1, &skyTexture_);
+}
+
+bool GlGround::ensureSkyImage(int width, int height) {
+  if (skyFbo_ && skyWidth_ == width && skyHeight_ == height) return true;
+  if (!skyTexture_) glGenTextures(1, &skyTexture_);
+  glBindTexture(GL_TEXTURE_2D, skyTexture_);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glBindTexture(GL_TEXTURE_2D, 0);
+  if (!skyFbo_) glGenFramebuffers(1, &skyFbo_);
+  glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, skyTexture_, 0);
+  const bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+  skyWidth_ = ok ? width : 0, skyHeight_ = ok ? height : 0;
+  return ok;
 }
 
 void GlGround::coverage(const View& v, const glm::dvec3& o, double r, Box& ground, Box& sky) {
@@ -242,13 +288,14 @@ void GlGround::prepare() {
   if (prepared_) return;
   program_.prepare("ground", "#define GROUND_PART 1\n");
   sky_.prepare("ground");
+  skyImage_.prepare("ground-sky-image");
   glGenVertexArrays(1, &vao_);
   prepared_ = true;
 }
 
 bool GlGround::buildProgram(std::string& error) {
   prepare();
-  return program_.ensureBuilt(error) && sky_.ensureBuilt(error);
+  return program_.ensureBuilt(error) && sky_.ensureBuilt(error) && skyImage_.ensureBuilt(error);
 }
 
 void GlGround::draw(const View& v, const GroundView& g, const std::vector<Lamp>& lamps) {
@@ -287,6 +334,18 @@ void GlGround::draw(const View& v, const GroundView& g, const std::vector<Lamp>&
            glm::exp(-tau * (density * mass * 0.5));
   };
   const glm::dvec3 airSunEye = airSun(heightMetres), airSunGround = airSun(0.0);
+  // The air's column from the eye down to the ground per world unit of the
+  // path, in units of the optical depth straight up from the ground: the
+  // density averaged over the eye's height, or the ground's when the eye
+  // stands on it.
+  const glm::dvec3 tau(g.airDepth);
+  const glm::dvec3 sunColor(g.sunColor.r, g.sunColor.g, g.sunColor.b);
+  const double scaleHeight = std::max(1.0, static_cast<double>(g.scaleHeight));
+  const double density = std::exp(-heightMetres / scaleHeight);
+  const double column = (1.0 / scale) / scaleHeight *
+                        (heightMetres > 1.0 ? (1.0 - density) * scaleHeight / heightMetres : 1.0);
+  // The sine of the horizon's dip below the eye's level.
+  const double horizon = -std::sqrt(std::max(0.0, 1.0 - r * r / (c + r * r)));
   const auto setUniforms = [&](GlProgram& p) {
     p.use();
     const auto vec3 = [&p](const char* name, const glm::dvec3& x) {
@@ -296,12 +355,15 @@ void GlGround::draw(const View& v, const GroundView& g, const std::vector<Lamp>&
     vec3("uUp", up * ty);
     vec3("uFwd", fwd);
     vec3("uO", o);
-    glUniform1f(p.loc("uR"), static_cast<float>(r));
+    glUniform1f(p.loc("uInvR"), static_cast<float>(1.0 / r));
     glUniform1f(p.loc("uC"), static_cast<float>(c));
-    glUniform1f(p.loc("uEyeHeight"), static_cast<float>(heightMetres));
     glUniform1f(p.loc("uMetres"), static_cast<float>(1.0 / scale));
-    glUniform1f(p.loc("uScaleHeight"), std::max(1.0f, g.scaleHeight));
-    vec3("uTau", glm::dvec3(g.airDepth));
+    vec3("uTau", tau);
+    glUniform1f(p.loc("uDensity"), static_cast<float>(density));
+    vec3("uEyeUp", eyeUp);
+    glUniform1f(p.loc("uHorizon"), static_cast<float>(horizon));
+    vec3("uTauPerUnit", tau * column);
+    vec3("uSkyLight", sunColor * (kExposure * 0.3) * (glm::dvec3(1.0) - glm::exp(-tau)));
     glUniform3f(p.loc("uAlbedo"), g.color.r, g.color.g, g.color.b);
     vec3("uSun", sun);
     glUniform3f(p.loc("uSunColor"), g.sunColor.r, g.sunColor.g, g.sunColor.b);
@@ -325,7 +387,6 @@ void GlGround::draw(const View& v, const GroundView& g, const std::vector<Lamp>&
     glUniform3fv(p.loc("uLampColor"), 2, col);
     glUniform1fv(p.loc("uLampRange"), 2, range);
     glUniform1f(p.loc("uLogC"), v.logC);
-    glUniform1f(p.loc("uExposure"), static_cast<float>(kExposure));
     vec3("uAirSunEye", airSunEye);
     vec3("uAirSunGround", airSunGround);
   };
@@ -346,18 +407,53 @@ void GlGround::draw(const View& v, const GroundView& g, const std::vector<Lamp>&
   glEnable(GL_SCISSOR_TEST);
   Box ground, sky;
   coverage(v, o, r, ground, sky);
-  const auto drawIn = [&](const Box& b) {
+  const auto drawIn = [](const Box& b, int x, int y, int w, int h) {
     if (b.empty()) return;
-    const int x0 = vp[0] + static_cast<int>(std::floor(b.x0 * vp[2])), x1 = vp[0] + static_cast<int>(std::ceil(b.x1 * vp[2]));
-    const int y0 = vp[1] + static_cast<int>(std::floor(b.y0 * vp[3])), y1 = vp[1] + static_cast<int>(std::ceil(b.y1 * vp[3]));
+    const int x0 = x + static_cast<int>(std::floor(b.x0 * w)), x1 = x + static_cast<int>(std::ceil(b.x1 * w));
+    const int y0 = y + static_cast<int>(std::floor(b.y0 * h)), y1 = y + static_cast<int>(std::ceil(b.y1 * h));
     glScissor(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     glDrawArrays(GL_TRIANGLES, 0, 3);
   };
   setUniforms(program_);
-  drawIn(ground);
+  drawIn(ground, vp[0], vp[1], vp[2], vp[3]);
   glDepthMask(GL_FALSE);
-  setUniforms(sky_);
-  drawIn(sky);
+  // The sky at 1/kSkyScale of the resolution each way into its own image
+  // (its box grown by a texel for the filter), then laid over the picture.
+  const int sw = (vp[2] + kSkyScale - 1) / kSkyScale, sh = (vp[3] + kSkyScale - 1) / kSkyScale;
+  GLint drawFbo = 0, readFbo = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFbo);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFbo);
+  const auto bindPicture = [&] {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawFbo));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFbo));
+  };
+  if (!sky.empty() && ensureSkyImage(sw, sh)) {
+    glBindFramebuffer(GL_FRAMEBUFFER, skyFbo_);
+    glViewport(0, 0, sw, sh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    setUniforms(sky_);
+    Box grown = sky;
+    grown.x0 -= 1.0 / sw, grown.x1 += 1.0 / sw, grown.y0 -= 1.0 / sh, grown.y1 += 1.0 / sh;
+    drawIn(grown, 0, 0, sw, sh);
+    bindPicture();
+    glViewport(vp[0], vp[1], vp[2], vp[3]);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    skyImage_.use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, skyTexture_);
+    glUniform1i(skyImage_.loc("uImage"), 0);
+    glUniform4f(skyImage_.loc("uViewport"), static_cast<float>(vp[0]), static_cast<float>(vp[1]),
+                1.0f / static_cast<float>(vp[2]), 1.0f / static_cast<float>(vp[3]));
+    drawIn(sky, vp[0], vp[1], vp[2], vp[3]);
+    glBindTexture(GL_TEXTURE_2D, 0);
+  } else if (!sky.empty()) {
+    // Without a frame buffer for its image, the sky is found at every pixel.
+    bindPicture();
+    setUniforms(sky_);
+    drawIn(sky, vp[0], vp[1], vp[2], vp[3]);
+  }
   glDepthMask(GL_TRUE);
   glScissor(scissorWas[0], scissorWas[1], scissorWas[2], scissorWas[3]);
   if (!scissorOn) glDisable(GL_SCISSOR_TEST);

@@ -1,10 +1,11 @@
 #pragma once
 // The ground, horizon and sky of a GroundView (platform/render/GroundView.h),
-// drawn as one pass over the whole viewport after the opaque things and the
-// sky's background: every pixel's eye ray is met with the exact sphere of the
-// ground (its depth written, so what stands on the ground hides it and it
-// hides what lies below the horizon); rays that miss it add the light the air
-// scatters towards the eye over the stars, and by day cover them.
+// drawn after the opaque things and the sky's background: every pixel's eye
+// ray is met with the exact sphere of the ground (its depth written, so what
+// stands on the ground hides it and it hides what lies below the horizon);
+// rays that miss it add the light the air scatters towards the eye over the
+// stars, and by day cover them. That light is smooth, so it is found at a
+// quarter of the resolution each way and filtered up.
 #include <epoxy/gl.h>
 
 #include <string>
@@ -51,6 +52,12 @@ class GlGround {
 
  private:
   GlProgram program_, sky_;  // the ground's part of the picture, the sky's
+  GlProgram skyImage_;       // lays the sky's coarser image over the picture
+  // The sky's image and its frame buffer, made again when the screen's
+  // size changes; false if the frame buffer cannot be made.
+  bool ensureSkyImage(int width, int height);
+  GLuint skyFbo_ = 0, skyTexture_ = 0;
+  int skyWidth_ = 0, skyHeight_ = 0;
   void prepare();
   // A box of the viewport, shares of its width and height from its lower
   // left corner; empty when nothing of a part is in view.
