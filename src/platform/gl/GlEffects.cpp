@@ -55,7 +55,25 @@ uniform float uSeed;
 uniform float uAlbedo;
 uniform float uTemperature;
 uniform samplerCube uSurface;  // BAKED: the bake of this body (see kBakeScale)
+uniform float uMinnaert;       // Minnaert's k of the surface's light; 1: Lambert's law
 out vec4 fragColor;
+
+// The light on the surface at view-space point `p` with normal `n`: by
+// Minnaert's law, mu0^k mu^(k-1) of each light (mu0 towards the light, mu
+// towards the eye), which is lighting()'s Lambert term for k = 1. The
+// published fits hold to about mu = 0.2; nearer the outline the eye's factor
+// keeps its value there, so that for k < 1 the limb gets no bright rim where
+// mu falls to 0 within the last pixel.
+vec3 surfaceLight(vec3 p, vec3 n) {
+  if (uMinnaert == 1.0) return lighting(p, n);
+  float toEye = pow(max(dot(n, -normalize(p)), 0.2), uMinnaert - 1.0);
+  vec3 sum = uAmbient;
+  for (int i = 0; i < uLightCount; ++i) {
+    float mu0 = max(dot(n, normalize(uLightPos[i] - p)), 0.0);
+    sum += uLightColor[i] * (pow(mu0, uMinnaert) * toEye);
+  }
+  return sum;
+}
 
 // Distance to the nearest of a jittered grid of crater centres, in cell units.
 vec2 craters(vec3 p) {
@@ -211,7 +229,7 @@ void main() {
 #else
   vec3 albedo = pattern(p) * (0.85 + 0.3 * clamp(uAlbedo, 0.0, 1.0));
 #endif
-  vec3 lit = lighting(pos, n);
+  vec3 lit = surfaceLight(pos, n);
   vec3 c = albedo * lit + uEmission.rgb;
 #ifdef HOT
   float glow = clamp((uTemperature - 900.0) / 1500.0, 0.0, 1.0);
@@ -444,5 +462,6 @@ void GlEffects::setUniforms(GlProgram& p, const Material& m) {
     glUniform1f(p.loc("uSeed"), param(1, 0));
     glUniform1f(p.loc("uAlbedo"), param(2, 0.3f));
     glUniform1f(p.loc("uTemperature"), param(3, 0));
+    glUniform1f(p.loc("uMinnaert"), param(5, 1));
   }
 }

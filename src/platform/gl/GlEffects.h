@@ -1,7 +1,8 @@
 #pragma once
 // Effect shaders for meshes whose look is computed rather than painted:
 //  * "planet": a body's surface. Params: style (0 rocky and cratered, 1 banded
-//    gas giant, 2 icy), seed, albedo, temperature (K), has-map flag. With a
+//    gas giant, 2 icy), seed, albedo, temperature (K), has-map flag, Minnaert's k
+//    of its light (default 1, Lambert's law). With a
 //    map that loaded, the map is drawn; otherwise (no map, or the image is
 //    missing) the pattern of the style, tinted by the material colour.
 //  * a "transparent" or "additive" material whose first param is 2: a spiral
