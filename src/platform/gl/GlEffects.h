@@ -66,6 +66,9 @@ class GlEffects {
   // it glows on its night side.
   static int styleOf(const Material& m);
   static bool hot(const Material& m);
+  // Whether its light follows Minnaert's law rather than Lambert's (a
+  // program of its own: the giants' globes pay for it, no other body).
+  static bool limbDarkened(const Material& m);
   static bool mapped(const Material& m, bool textureLoaded);
 
  private:
@@ -73,9 +76,10 @@ class GlEffects {
   // What the bake of a material's surface (galaxy disc) is filed under.
   static std::vector<float> surfaceKey(const Material& m);
   static std::vector<float> galaxyKey(const Material& m);
-  static int variantKey(int style, bool mapped, bool hot, Stage stage, bool ringShadow, bool impostor);
+  static int variantKey(int style, bool mapped, bool hot, Stage stage, bool ringShadow, bool impostor,
+                        bool minnaert);
   GlProgram* planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow = false,
-                    bool impostor = false);
+                    bool impostor = false, bool minnaert = false);
   std::map<int, std::unique_ptr<GlProgram>> planets_;  // null: did not build
   GlProgram galaxy_, galaxyBake_, galaxyBaked_;
 };
