@@ -2,8 +2,8 @@
 """Writes the maps of the bodies whose look depends on where things are on
 them, from published positions and sizes:
 
-  moon.png     the Moon: the maria of the near side and the big far-side
-               basins at their selenographic places, craters and the ray
+  moon.png     the Moon: the maria of the near side from their outlines,
+               the big far-side basins at their selenographic places, craters and the ray
                systems of the young ones (Tycho, Copernicus, Kepler)
   mercury.png  Mercury: craters everywhere, the Caloris basin, the rayed
                craters Hokusai, Kuiper and Debussy
@@ -126,21 +126,49 @@ def rays(lon, lat, lon0, lat0, r, length, seed, strength):
 
 
 # ------------------------------------------------------------------ the Moon
-# Maria: centre longitude, latitude, half extents (degrees along the surface), darkness.
+# The near side's maria as outlines: the main lobes of each mare's shore as
+# longitude/latitude points (degrees, east and north positive), about 2 to 3
+# degrees true, placed after published near-side maps around the IAU
+# Gazetteer's centre and diameter of each (SOURCES.md). Overlapping outlines
+# merge, as Imbrium, Procellarum and Insularum do. Last value: how dark the
+# mare is against the others (its albedo's share of the maria's contrast).
+MARE_OUTLINES = {
+    "Oceanus Procellarum": (0.75, [(-33, -5), (-40, -12), (-47, -16), (-55, -13), (-62, -8), (-67, -2), (-70, 5),
+                                  (-72, 15), (-72, 25), (-70, 33), (-66, 40), (-60, 47), (-52, 52), (-45, 55),
+                                  (-38, 52), (-33, 45), (-28, 38), (-23, 30), (-21, 22), (-24, 16), (-28, 10),
+                                  (-30, 3)]),
+    "Mare Imbrium": (1.0, [(-10, 15), (-20, 14.5), (-27, 16), (-31, 22), (-34, 30), (-35, 39), (-31, 45),
+                           (-22, 47), (-12, 48), (-3, 48), (1, 45), (5, 40), (6, 35), (10, 30), (3, 25), (-1, 20),
+                           (-5, 17)]),
+    "Mare Serenitatis": (1.0, [(9, 19), (14, 16), (21, 16), (27, 20), (29, 27), (28, 33), (24, 38), (17, 40),
+                               (11, 37), (8, 32), (7, 25)]),
+    "Mare Tranquillitatis": (1.0, [(19, 12), (22, 18), (25, 22), (29, 19), (33, 16), (38, 17), (43, 14), (46, 9), (47, 1), (44, 3),
+                                   (40, 0), (36, -3), (30, -5), (25, -4), (22, 0), (18, 4), (16, 8)]),
+    "Mare Crisium": (1.0, [(52, 17), (54, 12), (58, 10), (64, 10), (68, 13), (70, 17), (68, 22), (63, 25),
+                           (57, 24), (53, 21)]),
+    "Mare Fecunditatis": (0.9, [(45, 2), (50, 4), (55, 2), (58, -2), (61, -6), (60, -11), (56, -16), (52, -20),
+                                (48, -18), (46, -12), (44, -7), (42, -3)]),
+    "Mare Nectaris": (0.9, [(31, -10), (36, -10), (40, -13), (40, -18), (37, -21), (33, -20), (30, -16),
+                            (30, -12)]),
+    "Mare Nubium": (0.85, [(-5, -15), (-8, -22), (-10, -28), (-15, -30), (-21, -29), (-26, -26), (-28, -20),
+                           (-25, -15), (-20, -13), (-13, -14), (-8, -12)]),
+    "Mare Cognitum": (0.85, [(-18, -6), (-22, -2), (-27, -3), (-30, -8), (-30, -13), (-26, -17), (-19, -16), (-16, -10)]),
+    "Mare Humorum": (0.95, [(-34, -19), (-40, -18), (-44, -21), (-45, -26), (-42, -30), (-37, -30), (-33, -27),
+                            (-32, -22)]),
+    "Mare Insularum": (0.8, [(-20, 5), (-25, 2), (-28, -3), (-32, 0), (-38, 3), (-40, 8), (-37, 14), (-30, 15), (-24, 14),
+                             (-18, 11), (-16, 8)]),
+    "Sinus Aestuum": (0.85, [(-13, 9), (-6, 9), (-4, 13), (-8, 15), (-13, 14)]),
+    "Mare Vaporum": (0.85, [(0, 10), (5, 10), (8, 13), (6, 17), (2, 17), (-1, 14)]),
+    "Sinus Medii": (0.75, [(-4, 0), (2, -1), (6, 1), (5, 5), (0, 5), (-4, 3)]),
+    "Mare Frigoris": (0.8, [(-47, 56), (-30, 55), (-15, 54), (0, 52), (10, 52), (20, 54), (35, 56), (46, 57),
+                            (46, 61), (30, 60), (15, 59), (0, 58), (-15, 59), (-30, 60), (-45, 61)]),
+    "Lacus Somniorum": (0.7, [(26, 35), (32, 33), (36, 36), (33, 40), (28, 39)]),
+}
+# Maria off the near side's face, and small dark floors, as ellipses:
+# centre longitude, latitude, half extents (degrees along the surface), darkness.
 MARIA = [
-    (-57, 18, 24, 26, 0.9),   # Oceanus Procellarum
-    (-16, 33, 17, 15, 1.0),   # Mare Imbrium
-    (17.5, 28, 10, 10, 1.0),  # Mare Serenitatis
-    (31, 8.5, 13, 10, 1.0),   # Mare Tranquillitatis
-    (59, 17, 8, 7, 1.0),      # Mare Crisium
-    (51, -8, 8, 12, 0.9),     # Mare Fecunditatis
-    (35, -15, 5, 5, 0.9),     # Mare Nectaris
-    (-17, -21, 11, 9, 0.85),  # Mare Nubium
-    (-39, -24, 6, 6, 0.95),   # Mare Humorum
-    (-23, -10, 5, 5, 0.8),    # Mare Cognitum
-    (-31, 7.5, 8, 6, 0.8),    # Mare Insularum
-    (3.6, 13, 4, 3, 0.8),     # Mare Vaporum
-    (1, 56, 40, 4, 0.75),     # Mare Frigoris
+    (-68.3, -5.5, 2.6, 2.6, 0.9),  # Grimaldi's floor
+    (86, 13, 4, 6, 0.6),      # Mare Marginis
     (86, 2, 4, 6, 0.7),       # Mare Smythii
     (147, 27, 4, 4, 0.9),     # Mare Moscoviense
     (-93, -19, 4, 4, 0.8),    # Mare Orientale
@@ -148,18 +176,56 @@ MARIA = [
 ]
 
 
+def rounded(points, passes=2):
+  """The closed outline `points` with its corners cut (Chaikin), so that
+  its lobes are round as a shore is, not a polygon's."""
+  pts = np.asarray(points, dtype=float)
+  for _ in range(passes):
+    nxt = np.roll(pts, -1, axis=0)
+    pts = np.stack([0.75 * pts + 0.25 * nxt, 0.25 * pts + 0.75 * nxt], axis=1).reshape(-1, 2)
+  return pts
+
+
+def outline_patch(lon, lat, points, soft, warp):
+  """1 inside the closed outline, 0 outside, with a shore `soft` degrees
+  wide (along the surface) frayed by `warp` degrees."""
+  pts = rounded(points)
+  lo0, la0 = pts.min(axis=0) - soft - 4
+  lo1, la1 = pts.max(axis=0) + soft + 4
+  out = np.zeros_like(lon)
+  box = (lon >= lo0) & (lon <= lo1) & (lat >= la0) & (lat <= la1)
+  x, y, w = lon[box], lat[box], warp[box]
+  inside = np.zeros(x.shape, dtype=bool)
+  dist = np.full(x.shape, 1e9)
+  scale = np.cos(np.radians(y))  # degrees of longitude along the surface
+  for (ax, ay), (bx, by) in zip(pts, np.roll(pts, -1, axis=0)):
+    crosses = (ay > y) != (by > y)
+    xc = ax + (y - ay) * (bx - ax) / np.where(by == ay, 1e-9, by - ay)
+    inside ^= crosses & (x < xc)
+    ex, ey = (bx - ax) * scale, by - ay
+    px, py = (x - ax) * scale, y - ay
+    t = np.clip((px * ex + py * ey) / np.maximum(ex * ex + ey * ey, 1e-9), 0.0, 1.0)
+    dist = np.minimum(dist, np.hypot(px - t * ex, py - t * ey))
+  signed = np.where(inside, dist, -dist) + w
+  out[box] = smoothstep(-soft, soft, signed)
+  return out
+
+
 def moon(width=1024, height=512):
   lon, lat, p = grid(width, height)
   n1, n2, n3 = fbm(p * 4.0, 5, seed=51) - 0.5, fbm(p * 16.0, 5, seed=52) - 0.5, fbm(p * 60.0, 3, seed=53) - 0.5
   # Overlapping maria merge into one another, as Imbrium and Procellarum do.
   clear = np.ones_like(lon)
+  for dark, points in MARE_OUTLINES.values():
+    clear *= 1.0 - dark * outline_patch(lon, lat, points, 1.8, 3.0 * n1 + 2.0 * n2 + 1.0 * n3)
   for lon0, lat0, rl, rt, dark in MARIA:
     clear *= 1.0 - dark * patch(lon, lat, lon0, lat0, rl * 1.1, rt * 1.1, warp=0.9 * n1 + 0.5 * n2, soft=0.45)
   maria = 1.0 - clear
   # The South Pole-Aitken basin: a faintly darker, older floor on the far side.
   spa = 0.25 * patch(lon, lat, 169, -53, 38, 30, warp=0.3 * n1, soft=0.5)
   highland = 0.62 + 0.18 * n1 + 0.14 * n2 + 0.08 * n3
-  mare = 0.30 + 0.06 * n1 + 0.05 * n2
+  # Lava flows of different ages: the maria are not one flat tone.
+  mare = 0.30 + 0.10 * n1 + 0.07 * n2 + 0.03 * n3
   g = mix(highland - 0.12 * spa, mare, maria)
   # Fewer craters on the young maria.
   young = lambda lo, la: 1.0 - 0.8 * float(maria[int((90 - la) / 180 * (height - 1)), int((lo + 180) / 360 * (width - 1))])
