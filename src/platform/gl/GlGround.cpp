@@ -164,14 +164,8 @@ void main() {
 #endif
 }
 )";
-// The sky's image laid over the picture where nothing nearer was drawn (the
-// triangle lies at the far end of the depth range), its texels filtered.
-const char* kSkyImageVertex = GLSL_HEADER R"(
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
+// The sky's image laid over the picture where nothing nearer was drawn (on
+// the sky's triangle at the far end of the depth range), its texels filtered.
 const char* kSkyImageFragment = GLSL_HEADER R"(
 out vec4 fragColor;
 uniform sampler2D uImage;
@@ -184,7 +178,7 @@ void main() {
 
 GlShaders::Source get(const char* name) {
   if (std::strcmp(name, "ground") == 0) return {kVertex, kFragment};
-  if (std::strcmp(name, "ground-sky-image") == 0) return {kSkyImageVertex, kSkyImageFragment};
+  if (std::strcmp(name, "ground-sky-image") == 0) return {kVertex, kSkyImageFragment};
   return {};
 }
 }  // namespace GlGroundSources
