@@ -301,8 +301,7 @@ def maps(**names):
   """The surface's SpaceSurface fields: map, cloudMap and ringMap are relative
   picture names in the data folder (data/textures, written by the make_*.py
   scripts there); surfaceStyle picks the procedural look of a body without a map;
-  groundColor is the ground's colour seen from just above it; limbDarkening is
-  Minnaert's k of the surface's light (absent: Lambert's law)."""
+  groundColor is the ground's colour seen from just above it."""
   return {"type": "SpaceSurface", **names}
 
 
@@ -338,15 +337,6 @@ def extras(*children, surface_fields=None):
   return entry
 
 
-# Limb darkening of the giant planets' cloud decks: Minnaert's law
-# I = I0 mu0^k mu^(k-1) (mu0, mu: the cosines of the Sun's and the viewer's
-# zenith angles), k fitted to disc scans in the visible continuum (0.5-0.7 um).
-# k = 1 is Lambert's law; the fits give k a little below 1, a disc a little
-# flatter than Lambert's at full phase. Sources: data/universe/SOURCES.md.
-MINNAERT_K = {"Jupiter": 0.90, "Saturn": 0.90, "Uranus": 0.85, "Neptune": 0.85}
-# Giants of other stars: Jupiter's value (their clouds are unknown).
-MINNAERT_K_EXO_GIANT = MINNAERT_K["Jupiter"]
-
 # Per-body additions to the Surface node: maps, atmosphere, clouds and rings, merged
 # into that body's copy of the Surface template. Fields every surface shares belong
 # in the template instead (templates()); giant planets of other stars get an
@@ -369,22 +359,18 @@ SURFACE_EXTRAS = {
     # Uranus and Neptune, spread over their span, cover a few percent and
     # under a percent.
     "Jupiter": extras(atmosphere([0.85, 0.75, 0.6], 0.6), ring(1.72, 1.81, [0.6, 0.5, 0.4, 5e-06], 5e-06),
-                      surface_fields=maps(map="textures/jupiter.png",
-                                          limbDarkening=MINNAERT_K["Jupiter"])),
+                      surface_fields=maps(map="textures/jupiter.png")),
     "Io": extras(surface_fields=maps(map="textures/io.png")),
     "Europa": extras(surface_fields=maps(surfaceStyle="icy")),
     "Ganymede": extras(surface_fields=maps(surfaceStyle="icy")),
     # The strip carries the colours and the opacity of each ring.
     "Saturn": extras(atmosphere([0.9, 0.8, 0.6], 0.6), ring(1.24, 2.27, [1.0, 1.0, 1.0, 1.0], 0.8),
-                     surface_fields=maps(map="textures/saturn.png", ringMap="textures/rings.png",
-                                         limbDarkening=MINNAERT_K["Saturn"])),
+                     surface_fields=maps(map="textures/saturn.png", ringMap="textures/rings.png")),
     "Titan": extras(atmosphere([0.9, 0.6, 0.3], 1.3), clouds([0.85, 0.6, 0.3, 0.9])),
     "Uranus": extras(atmosphere([0.6, 0.85, 0.95], 0.8), ring(1.64, 2.0, [0.6, 0.6, 0.65, 0.03], 0.03),
-                     surface_fields=maps(map="textures/uranus.png",
-                                         limbDarkening=MINNAERT_K["Uranus"])),
+                     surface_fields=maps(map="textures/uranus.png")),
     "Neptune": extras(atmosphere([0.4, 0.55, 1.0], 0.8), ring(1.69, 2.54, [0.55, 0.55, 0.6, 0.008], 0.008),
-                      surface_fields=maps(map="textures/neptune.png",
-                                          limbDarkening=MINNAERT_K["Neptune"])),
+                      surface_fields=maps(map="textures/neptune.png")),
     "Haumea": extras(ring(2.13, 2.23, [0.7, 0.7, 0.7, 0.35], 0.35)),
 }
 
@@ -395,12 +381,11 @@ def exo_atmosphere(mass, teq):
   brighter, cold giants blue like Uranus and Neptune, the rest tan like Jupiter)."""
   if mass <= 10 * MEARTH:
     return None
-  limb = maps(limbDarkening=MINNAERT_K_EXO_GIANT)
   if teq > 650:
-    return extras(atmosphere([1.0, 0.6, 0.35], 0.9), surface_fields=limb)
+    return extras(atmosphere([1.0, 0.6, 0.35], 0.9))
   if teq < 200:
-    return extras(atmosphere([0.55, 0.7, 1.0], 0.7), surface_fields=limb)
-  return extras(atmosphere([0.85, 0.75, 0.6], 0.7), surface_fields=limb)
+    return extras(atmosphere([0.55, 0.7, 1.0], 0.7))
+  return extras(atmosphere([0.85, 0.75, 0.6], 0.7))
 
 
 

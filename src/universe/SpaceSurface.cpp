@@ -67,8 +67,6 @@ void SpaceSurface::read(FieldReader& r) {
     const std::string bad = Assets::checkRelative(*value);
     if (!bad.empty()) r.fail(field, bad);
   }
-  if (r.read("limbDarkening", limbDarkening) && !(limbDarkening > 0.0f && limbDarkening <= 2.0f))
-    r.fail("limbDarkening", "expected Minnaert's k, above 0 and at most 2");
   if (r.read("surfaceStyle", surfaceStyle) && surfaceStyle != "auto" && surfaceStyle != "rocky" &&
       surfaceStyle != "banded" && surfaceStyle != "icy" && surfaceStyle != "ocean" && surfaceStyle != "none")
     r.fail("surfaceStyle", "expected auto, rocky, banded, icy, ocean or none");
@@ -170,7 +168,7 @@ void SpaceSurface::applyProceduralLook() {
   // shader: it takes the texture and falls back to the pattern when the
   // image could not be loaded.
   m.shader = "planet";
-  m.params = {style, seed, o->albedo, o->surfaceTemperature, m.texture.empty() ? 0.0f : 1.0f, limbDarkening};
+  m.params = {style, seed, o->albedo, o->surfaceTemperature, m.texture.empty() ? 0.0f : 1.0f};
 }
 
 void SpaceSurface::applyMaps() {

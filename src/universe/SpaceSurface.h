@@ -51,9 +51,6 @@ class SpaceSurface : public ComponentOf<SpaceSurface> {
   // Procedural look of a surface without a map: "auto" picks banded, rocky or
   // icy from the body's size, mass, albedo and temperature.
   std::string surfaceStyle = "auto";
-  // Minnaert's k of the surface's light, I = I0 mu0^k mu^(k-1): 1 is
-  // Lambert's law; the giants' cloud decks have published fits below 1.
-  float limbDarkening = 1.0f;
   // Optional images (names relative to the data or asset folders): the
   // surface map, the cloud map and the ring's radial strip. A map that is not
   // installed leaves the procedural look, with one warning for all of them.

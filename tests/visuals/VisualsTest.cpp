@@ -262,9 +262,8 @@ TEST_F(Visuals, MissingMapsKeepTheProceduralLookAndBadNamesAreRefused) {
   const Material& m = scene->child(0)->getComponent<MeshRenderer>()->material;
   EXPECT_TRUE(m.texture.empty());
   EXPECT_EQ(m.shader, "planet");
-  ASSERT_EQ(m.params.size(), 6u);
+  ASSERT_EQ(m.params.size(), 5u);
   EXPECT_EQ(m.params[4], 0.0f);  // no map: the pattern is drawn
-  EXPECT_EQ(m.params[5], 1.0f);  // no limb darkening given: Lambert's law
   // A map that exists is taken (any file under the data folder will do here).
   surface->map = "universe/templates.json";
   auto* copy = scene->child(0)->getComponent<MeshRenderer>();
@@ -282,18 +281,6 @@ TEST_F(Visuals, MissingMapsKeepTheProceduralLookAndBadNamesAreRefused) {
       ADD_FAILURE() << bad;
     } catch (const SceneError& e) {
       EXPECT_NE(std::string(e.what()).find("SpaceSurface.map"), std::string::npos) << e.what();
-    }
-  }
-  // Minnaert's k outside (0, 2] is no law of light a surface has.
-  for (const char* bad : {"0", "-0.5", "2.5"}) {
-    const std::string text =
-        std::string(R"({"root": {"name": "S", "components": [{"type": "SpaceSurface", "limbDarkening": )") + bad +
-        "}]}}";
-    try {
-      loader.loadText(text, "bad.json");
-      ADD_FAILURE() << bad;
-    } catch (const SceneError& e) {
-      EXPECT_NE(std::string(e.what()).find("SpaceSurface.limbDarkening"), std::string::npos) << e.what();
     }
   }
 }
@@ -323,17 +310,8 @@ TEST_F(Visuals, EverySurfaceMapIsInTheDataFolderAndDrawnAsAMap) {
       mapped[body] = s;
       const Material& m = s->node()->getComponent<MeshRenderer>()->material;
       EXPECT_FALSE(m.texture.empty()) << body;
-      ASSERT_EQ(m.params.size(), 6u) << body;
+      ASSERT_EQ(m.params.size(), 5u) << body;
       EXPECT_EQ(m.params[4], 1.0f) << body;
-      // The giants' cloud decks darken towards the limb by their fitted
-      // Minnaert's k; the solid surfaces keep Lambert's law.
-      const bool giant = body == "Jupiter" || body == "Saturn" || body == "Uranus" || body == "Neptune";
-      if (giant) {
-        EXPECT_GT(m.params[5], 0.7f) << body;
-        EXPECT_LT(m.params[5], 1.0f) << body;
-      } else {
-        EXPECT_EQ(m.params[5], 1.0f) << body;
-      }
     }
   }
   // The bodies whose look depends on where things are on them have a map.

@@ -57,27 +57,6 @@ uniform float uTemperature;
 uniform samplerCube uSurface;  // BAKED: the bake of this body (see kBakeScale)
 out vec4 fragColor;
 
-#ifdef MINNAERT
-uniform float uMinnaert;  // Minnaert's k of the surface's light
-// The light on the surface at view-space point `p` with normal `n` by
-// Minnaert's law, mu0^k mu^(k-1) of each light (mu0 towards the light, mu
-// towards the eye), as mu0 (mu0 mu)^(k-1): one power per light. The
-// published fits hold to about mu = 0.2; nearer the outline the eye's cosine
-// keeps that value, so that for k < 1 the limb gets no bright rim where mu
-// falls to 0 within the last pixel.
-vec3 surfaceLight(vec3 p, vec3 n) {
-  float mu = max(dot(n, -normalize(p)), 0.2);
-  vec3 sum = uAmbient;
-  for (int i = 0; i < uLightCount; ++i) {
-    float mu0 = max(dot(n, normalize(uLightPos[i] - p)), 0.0);
-    sum += uLightColor[i] * (mu0 * pow(max(mu0 * mu, 1e-6), uMinnaert - 1.0));
-  }
-  return sum;
-}
-#else
-vec3 surfaceLight(vec3 p, vec3 n) { return lighting(p, n); }
-#endif
-
 // Distance to the nearest of a jittered grid of crater centres, in cell units.
 vec2 craters(vec3 p) {
   vec3 c = floor(p);
@@ -232,7 +211,7 @@ void main() {
 #else
   vec3 albedo = pattern(p) * (0.85 + 0.3 * clamp(uAlbedo, 0.0, 1.0));
 #endif
-  vec3 lit = surfaceLight(pos, n);
+  vec3 lit = lighting(pos, n);
   vec3 c = albedo * lit + uEmission.rgb;
 #ifdef HOT
   float glow = clamp((uTemperature - 900.0) / 1500.0, 0.0, 1.0);
@@ -338,8 +317,7 @@ bool GlEffects::buildPrograms(std::string& error) {
         for (Stage stage : {Stage::Live, Stage::Bake, Stage::Baked})
           for (bool ringShadow : {false, true})
             for (bool impostor : {false, true})
-              for (bool minnaert : {false, true})
-                if (!planet(style, mapped, hot, stage, error, ringShadow, impostor, minnaert)) return false;
+              if (!planet(style, mapped, hot, stage, error, ringShadow, impostor)) return false;
   return galaxy_.ensureBuilt(error) && galaxyBake_.ensureBuilt(error) && galaxyBaked_.ensureBuilt(error);
 }
 
@@ -350,23 +328,20 @@ int GlEffects::styleOf(const Material& m) {
 
 bool GlEffects::hot(const Material& m) { return m.params.size() > 3 && m.params[3] > 900.0f; }
 
-bool GlEffects::limbDarkened(const Material& m) { return m.params.size() > 5 && m.params[5] != 1.0f; }
-
-int GlEffects::variantKey(int style, bool mapped, bool hot, Stage stage, bool ringShadow, bool impostor,
-                          bool minnaert) {
-  const int k = ((style * 4 + (mapped ? 2 : 0) + (hot ? 1 : 0)) * 3 + static_cast<int>(stage)) * 2 + (ringShadow ? 1 : 0);
-  return (k * 2 + (impostor ? 1 : 0)) * 2 + (minnaert ? 1 : 0);
+int GlEffects::variantKey(int style, bool mapped, bool hot, Stage stage, bool ringShadow, bool impostor) {
+  return (((style * 4 + (mapped ? 2 : 0) + (hot ? 1 : 0)) * 3 + static_cast<int>(stage)) * 2 + (ringShadow ? 1 : 0)) *
+             2 +
+         (impostor ? 1 : 0);
 }
 
 GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow,
-                             bool impostor, bool minnaert) {
+                             bool impostor) {
   // The software rasteriser runs every branch of a shader for every pixel, so
   // each combination of features is a program of its own.
   if (style == 4) mapped = hot = false;
   if (mapped) stage = Stage::Live;
   if (stage == Stage::Bake) ringShadow = impostor = false;
-  if (style == 4 || stage == Stage::Bake) minnaert = false;  // stars glow; a bake holds no light
-  const int key = variantKey(style, mapped, hot, stage, ringShadow, impostor, minnaert);
+  const int key = variantKey(style, mapped, hot, stage, ringShadow, impostor);
   auto it = planets_.find(key);
   if (it != planets_.end()) return it->second.get();
   std::string defines = "#define STYLE " + std::to_string(style) + "\n";
@@ -376,7 +351,6 @@ GlProgram* GlEffects::planet(int style, bool mapped, bool hot, Stage stage, std:
   if (stage == Stage::Baked) defines += "#define BAKED\n";
   if (ringShadow) defines += "#define RING_SHADOW\n";
   if (impostor) defines += "#define IMPOSTOR\n";
-  if (minnaert) defines += "#define MINNAERT\n";
   auto p = std::make_unique<GlProgram>();
   if (!p->build(stage == Stage::Bake ? "planet-bake" : impostor ? "planet-quad" : "planet", error, defines)) p.reset();
   return planets_.emplace(key, std::move(p)).first->second.get();
@@ -400,7 +374,7 @@ void GlEffects::forget(const Material& m, GlBakeCache& cache) {
   if (isPlanet(m) && cache.drop(surfaceKey(m))) {
     // The program that baked it is needed only to bake again: its compiled
     // code goes with the map.
-    planets_.erase(variantKey(styleOf(m), false, styleOf(m) != 4 && hot(m), Stage::Bake, false, false, false));
+    planets_.erase(variantKey(styleOf(m), false, styleOf(m) != 4 && hot(m), Stage::Bake, false, false));
   }
   if (isGalaxy(m)) cache.drop(galaxyKey(m));
 }
@@ -454,7 +428,7 @@ GlProgram* GlEffects::programFor(const Material& m, bool textureLoaded, bool bak
   if (isPlanet(m)) {
     std::string error;
     GlProgram* p = planet(styleOf(m), mapped(m, textureLoaded), hot(m), baked ? Stage::Baked : Stage::Live, error,
-                          ringShadow, impostor, limbDarkened(m));
+                          ringShadow, impostor);
     if (!p) Platform::warnOnce("planet-program", "planet surface program: " + error);
     return p;
   }
@@ -470,6 +444,5 @@ void GlEffects::setUniforms(GlProgram& p, const Material& m) {
     glUniform1f(p.loc("uSeed"), param(1, 0));
     glUniform1f(p.loc("uAlbedo"), param(2, 0.3f));
     glUniform1f(p.loc("uTemperature"), param(3, 0));
-    glUniform1f(p.loc("uMinnaert"), param(5, 1));
   }
 }

@@ -1,8 +1,7 @@
 #pragma once
 // Effect shaders for meshes whose look is computed rather than painted:
 //  * "planet": a body's surface. Params: style (0 rocky and cratered, 1 banded
-//    gas giant, 2 icy), seed, albedo, temperature (K), has-map flag, Minnaert's k
-//    of its light (default 1, Lambert's law). With a
+//    gas giant, 2 icy), seed, albedo, temperature (K), has-map flag. With a
 //    map that loaded, the map is drawn; otherwise (no map, or the image is
 //    missing) the pattern of the style, tinted by the material colour.
 //  * a "transparent" or "additive" material whose first param is 2: a spiral
@@ -66,9 +65,6 @@ class GlEffects {
   // it glows on its night side.
   static int styleOf(const Material& m);
   static bool hot(const Material& m);
-  // Whether its light follows Minnaert's law rather than Lambert's (a
-  // program of its own: the giants' globes pay for it, no other body).
-  static bool limbDarkened(const Material& m);
   static bool mapped(const Material& m, bool textureLoaded);
 
  private:
@@ -76,10 +72,9 @@ class GlEffects {
   // What the bake of a material's surface (galaxy disc) is filed under.
   static std::vector<float> surfaceKey(const Material& m);
   static std::vector<float> galaxyKey(const Material& m);
-  static int variantKey(int style, bool mapped, bool hot, Stage stage, bool ringShadow, bool impostor,
-                        bool minnaert);
+  static int variantKey(int style, bool mapped, bool hot, Stage stage, bool ringShadow, bool impostor);
   GlProgram* planet(int style, bool mapped, bool hot, Stage stage, std::string& error, bool ringShadow = false,
-                    bool impostor = false, bool minnaert = false);
+                    bool impostor = false);
   std::map<int, std::unique_ptr<GlProgram>> planets_;  // null: did not build
   GlProgram galaxy_, galaxyBake_, galaxyBaked_;
 };
