@@ -194,7 +194,31 @@ void SpaceCamera::setOrientation(float alt, float az) {
   placeAndLook();
 }
 
+void SpaceCamera::turnTo(float alt, float az) {
+  turnAlt_ = std::clamp(alt, -ALTITUDE_LIMIT, ALTITUDE_LIMIT);
+  turnAz_ = az;
+  turning_ = true;
+}
+
+void SpaceCamera::updateTurn() {
+  if (!turning_) return;
+  const float fps = std::clamp(Globals.fps, 1.0f, 100.0f);
+  // Eased: a quarter of the way per tenth of a second, whatever the frame rate.
+  const float k = 1.0f - std::exp(-2.8768207f / fps);
+  float daz = std::remainder(turnAz_ - angle_az, 2.0f * kPi);
+  const float dalt = turnAlt_ - angle_alt;
+  if (std::fabs(daz) < 1e-3f && std::fabs(dalt) < 1e-3f) {
+    angle_alt = turnAlt_;
+    angle_az += daz;
+    turning_ = false;
+    return;
+  }
+  angle_alt += k * dalt;
+  angle_az += k * daz;
+}
+
 void SpaceCamera::rotateCamera(float alt, float az) {
+  turning_ = false;
   float a = angle_alt - 0.95f * alt;
   const float z = angle_az - 0.95f * az;
   if (a >= kPi / 2) a = ALTITUDE_LIMIT;
@@ -285,6 +309,7 @@ void SpaceCamera::setNewTarget(Node* newTarget) {
 void SpaceCamera::selectNewTarget(Node* newTarget) {
   if (!newTarget) return;
   sideViewPending_ = false;
+  turning_ = false;
   if (newTarget == target) {
     // A second tap on a lone star's system goes on to the star when there is
     // nothing else to look at from here: the camera is already inside the
@@ -488,10 +513,12 @@ void SpaceCamera::UpdateCameraPosition() {
         L = targetComponent->getLagrangePoint(static_cast<int>(Globals.selectedLagrangePoint));
       const float lengthL = glm::length(L);
       if (lengthL > 0) {
+        turning_ = false;
         angle_az = std::atan2(L.z, L.x);
         angle_alt = static_cast<float>(kHalfPi) - std::acos(std::clamp(-L.y / lengthL, -1.0f, 1.0f));
         Globals.Scale = distanceFromTarget / lengthL;
       } else if (Vaz != 0 || Vzoom != 0) {
+        if (Vaz != 0) turning_ = false;
         angle_az += Vaz;
         zoom(1.0f + Vzoom);
       }
@@ -499,6 +526,7 @@ void SpaceCamera::UpdateCameraPosition() {
     }
   }
   correctCameraDistance();
+  updateTurn();
   if (sideViewPending_) viewFromSide();
   else updateOrbitFrame();
   if (Globals.cockpitMode && target) {

@@ -102,6 +102,11 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   // little above the craft and on the side of the star that lights it, so
   // the ground fills the lower part of the picture.
   void viewFromSide();
+  // Turns the camera around its target to these angles over about a second
+  // (the shorter way round in azimuth), alongside any zoom or glide; a drag,
+  // the azimuth keys, a Lagrange point or a new target end the turn.
+  void turnTo(float alt, float az);
+  bool turning() const { return turning_; }
 
   Camera* camera() const;
 
@@ -121,4 +126,7 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   Quaternion localFrame_{1, 0, 0, 0};  // y along the last local vertical seen
   Vector3 frameUp_{0.0f};              // that vertical; zero: none yet
   bool sideViewPending_ = false;       // viewFromSide() as soon as the craft is near a surface
+  void updateTurn();
+  bool turning_ = false;
+  float turnAlt_ = 0, turnAz_ = 0;
 };

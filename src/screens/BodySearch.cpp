@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "camera/SpaceCamera.h"
+#include "camera/UniverseViewDriver.h"
 #include "missions/SpacecraftType.h"
 #include "missions/Spaceship.h"
 #include "platform/core/Node.h"
@@ -179,6 +180,14 @@ void goTo(Node* target) {
   Globals.timeClickTicks = Globals.newTime;
   if (cam->target != target) cam->selectNewTarget(target);
   cam->selectNewTarget(target);
+  // A body asked for by name is shown lit, as a portrait of it is, not from
+  // wherever the camera happened to be (often its night side, a black disc).
+  // A craft keeps the camera's angles: near the ground they frame it upright.
+  const SpaceObject* body = target->getComponent<SpaceObject>();
+  float alt = 0, az = 0;
+  if (body && body->objectType != spaceObjectType::SPACESHIP &&
+      UniverseViewDriver::daySideOrientation(body, alt, az))
+    cam->turnTo(alt, az);
 }
 
 void goHome() {

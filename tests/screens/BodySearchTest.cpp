@@ -4,6 +4,9 @@
 // docs/events/search-saturn-home.json.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "ScreenFixture.h"
 #include "camera/SpaceCamera.h"
 #include "missions/SpaceshipList.h"
@@ -30,9 +33,22 @@ class BodySearchTest : public ScreenTest {
   }
   // Runs until the camera has settled on its target (at most `frames`).
   void settle(int frames = 200) {
-    for (int i = 0; i < frames && Globals.movingCamera; ++i) run();
+    for (int i = 0; i < frames && (Globals.movingCamera || Universe::spaceCameraComponent->turning()); ++i) run();
   }
 };
+
+// Degrees between the direction from the camera's target to the camera and
+// the direction from the target to its star: under 90 the lit side faces
+// the camera.
+double angleFromStarDeg() {
+  const SpaceCamera* cam = Universe::spaceCameraComponent;
+  const SpaceObject* body = cam->targetComponent;
+  const SpaceObject* star = Universe::getObject(body->solarSystemIndex(), body->starIndex(), -1, -1);
+  const glm::dvec3 toCamera = glm::dvec3(cam->getCameraPosition()) - glm::dvec3(cam->target->position());
+  const glm::dvec3 toStar = glm::dvec3(star->node()->position()) - glm::dvec3(cam->target->position());
+  const double c = glm::dot(glm::normalize(toCamera), glm::normalize(toStar));
+  return std::acos(std::clamp(c, -1.0, 1.0)) * 57.29577951308232;
+}
 }  // namespace
 
 TEST_F(BodySearchTest, NamesAndTheirBeginningsFindTheirBodies) {
@@ -119,6 +135,7 @@ TEST_F(BodySearchTest, TheFieldTakesTheKeysAndFliesToTheChosenBody) {
   const SpaceObject* saturn = Universe::spaceCameraComponent->targetComponent;
   EXPECT_NEAR(Universe::spaceCameraComponent->getDistaceFromTarget(), 2.5 * saturn->radius, 0.01 * saturn->radius)
       << "zoomed in as after a second tap";
+  EXPECT_LT(angleFromStarDeg(), 90.0) << "Saturn is reached on its lit side";
 
   // Escape closes the field and leaves the universe view where it is.
   pressKey(Key::Slash);
@@ -144,6 +161,25 @@ TEST_F(BodySearchTest, HomeReturnsToTheEarthFromAnywhereFreeFlightIncluded) {
   pressKey(Key::H);
   settle();
   EXPECT_EQ(targetName(), "Earth");
+  EXPECT_LT(angleFromStarDeg(), 90.0) << "H shows the Earth's lit side";
+  // From the Moon's L1, looking at the Moon's far side and away from the Sun:
+  // H turns round to the Earth's day side without a jump in the angles.
+  BodySearch::goTo(Universe::getObject(0, 0, 2, 0)->node());
+  settle();
+  Globals.selectedLagrangePoint = LagrangePoint::L1;
+  run(5);
+  Globals.selectedLagrangePoint = LagrangePoint::None;
+  pressKey(Key::H);
+  float alt = Universe::spaceCameraComponent->getAltitude(), az = Universe::spaceCameraComponent->getAzimut();
+  for (int i = 0; i < 200 && (Globals.movingCamera || Universe::spaceCameraComponent->turning()); ++i) {
+    run();
+    const float a = Universe::spaceCameraComponent->getAltitude(), z = Universe::spaceCameraComponent->getAzimut();
+    EXPECT_LT(std::fabs(a - alt) + std::fabs(std::remainder(z - az, 6.2831853f)), 0.5f) << "frame " << i;
+    alt = a;
+    az = z;
+  }
+  EXPECT_EQ(targetName(), "Earth");
+  EXPECT_LT(angleFromStarDeg(), 90.0) << "H from the Moon's L1 shows the Earth's lit side";
   Universe::spaceshipManager->launchFreeFlightShuttle();
   run(30);
   ASSERT_EQ(cameraTarget()->getComponent<SpaceObject>()->objectType, spaceObjectType::SPACESHIP);
@@ -161,6 +197,13 @@ TEST_F(ScreenTest, SearchSaturnAndComeHomeAsScripted) {
   int atSaturn = -1, atEarth = -1;
   for (int f = 0; f < 420; ++f) {
     run();
+    // Just before H, and at the end: each body is seen from its lit side.
+    if (f == 299) {
+      EXPECT_LT(angleFromStarDeg(), 90.0) << "at Saturn";
+    }
+    if (f == 419) {
+      EXPECT_LT(angleFromStarDeg(), 90.0) << "at the Earth";
+    }
     SpaceCamera* cam = Universe::spaceCameraComponent;
     if (!cam || !cam->target || Globals.movingCamera) continue;
     if (atSaturn < 0 && cam->target->name == "Saturn") atSaturn = f;
