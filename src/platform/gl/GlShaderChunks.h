@@ -99,7 +99,13 @@
   "  float u = atan(p.z, p.x) / (2.0 * kPi);\n"                                                        \
   "  float uSeam = fract(u), uOpposite = fract(u + 0.5) - 0.5;\n"                                      \
   /* A neighbour across the seam differs by nearly 1 (and nowhere else by half). */                    \
-  "  return vec2(fwidth(uSeam) < 0.5 ? uSeam : uOpposite, asin(clamp(p.y, -1.0, 1.0)) / kPi + 0.5);\n" \
+  "  float across = step(0.5, fwidth(uSeam));\n"                                                      \
+  /* A pixel's derivatives see its row and column partners only, so pixels of one 2x2 block can     \
+     choose differently; the block's shared level of detail then spans the jump. Two more passes     \
+     spread the choice to the whole block (the second reaches the diagonal partner). */               \
+  "  across = max(across, min(fwidth(across), 1.0));\n"                                               \
+  "  across = max(across, min(fwidth(across), 1.0));\n"                                               \
+  "  return vec2(across > 0.5 ? uOpposite : uSeam, asin(clamp(p.y, -1.0, 1.0)) / kPi + 0.5);\n"        \
   "}\n"
 
 namespace GlShaderChunks {
