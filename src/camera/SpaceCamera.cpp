@@ -134,6 +134,21 @@ void SpaceCamera::updateOrbitFrame() {
   double height = 0.0;
   SpaceObject* body = groundOf(targetComponent, target, height);
   if (!body || height > 2.0 * kLocalFrameHeight) {
+    if (body && node() && glm::length(frameUp_) > 0.0f) {
+      // Leaving the frame: the same place, in the universe's angles (a
+      // fast-forwarded climb may cross the whole blend in one frame).
+      const Vector3 v = node()->position();
+      const float dist = glm::length(v);
+      if (dist > 0.0f) {
+        angle_az = std::atan2(v.z, v.x);
+        angle_alt = static_cast<float>(kHalfPi) - std::acos(std::clamp(-v.y / dist, -1.0f, 1.0f));
+      }
+    }
+    if (restoreAltitude_ && body) {
+      // Out of the side view's frame: back to the elevation of before, eased.
+      restoreAltitude_ = false;
+      turnTo(restoreAlt_, angle_az);
+    }
     orbitFrame_ = Quaternion(1, 0, 0, 0);
     frameUp_ = Vector3(0.0f);
     return;
@@ -164,6 +179,19 @@ void SpaceCamera::updateOrbitFrame() {
 }
 
 void SpaceCamera::viewFromSide() {
+  // The elevation to come back to, over the universe's plane wherever the
+  // camera is circling: the one before the first call (a pending side view
+  // calls again every frame), or the ordinary one looking down on the orbit
+  // plane if the camera was already nearly level.
+  if (!sideViewPending_) {
+    constexpr float kLevel = 0.1745329f;  // 10 degrees
+    float alt = angle_alt;
+    const Vector3 v = node() ? node()->position() : Vector3(0.0f);
+    if (glm::length(v) > 0.0f)
+      alt = static_cast<float>(kHalfPi) - std::acos(std::clamp(-v.y / glm::length(v), -1.0f, 1.0f));
+    restoreAlt_ = std::fabs(alt) < kLevel ? -0.7853982f : alt;
+    restoreAltitude_ = true;
+  }
   updateOrbitFrame();
   // A craft waiting for its lift-off may not stand on its pad yet: the view
   // is set from the side as soon as it does.
@@ -219,6 +247,7 @@ void SpaceCamera::updateTurn() {
 
 void SpaceCamera::rotateCamera(float alt, float az) {
   turning_ = false;
+  restoreAltitude_ = false;
   float a = angle_alt - 0.95f * alt;
   const float z = angle_az - 0.95f * az;
   if (a >= kPi / 2) a = ALTITUDE_LIMIT;
@@ -290,6 +319,7 @@ void SpaceCamera::correctCameraDistance() {
 
 void SpaceCamera::init(Node* targetObject, float distance) {
   sideViewPending_ = false;
+  restoreAltitude_ = false;
   distanceFromTarget = distance;
   target = targetObject;
   targetComponent = targetObject ? targetObject->getComponent<SpaceObject>() : nullptr;
@@ -300,6 +330,7 @@ void SpaceCamera::init(Node* targetObject, float distance) {
 void SpaceCamera::setNewTarget(Node* newTarget) {
   if (!newTarget) return;
   sideViewPending_ = false;
+  restoreAltitude_ = false;
   target = newTarget;
   targetComponent = newTarget->getComponent<SpaceObject>();
   zoom(1);
@@ -309,6 +340,7 @@ void SpaceCamera::setNewTarget(Node* newTarget) {
 void SpaceCamera::selectNewTarget(Node* newTarget) {
   if (!newTarget) return;
   sideViewPending_ = false;
+  restoreAltitude_ = false;
   turning_ = false;
   if (newTarget == target) {
     // A second tap on a lone star's system goes on to the star when there is

@@ -100,7 +100,10 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   void updateOrbitFrame();
   // Frames a craft near the ground from the side: nose up, the camera a
   // little above the craft and on the side of the star that lights it, so
-  // the ground fills the lower part of the picture.
+  // the ground fills the lower part of the picture. Once the craft has
+  // climbed out of the local frame, the camera turns back to the elevation
+  // it had before (a side view out in space shows every orbit edge-on),
+  // unless the view was turned by hand meanwhile.
   void viewFromSide();
   // Turns the camera around its target to these angles over about a second
   // (the shorter way round in azimuth), alongside any zoom or glide; a drag,
@@ -128,5 +131,7 @@ class SpaceCamera : public ComponentOf<SpaceCamera> {
   bool sideViewPending_ = false;       // viewFromSide() as soon as the craft is near a surface
   void updateTurn();
   bool turning_ = false;
+  bool restoreAltitude_ = false;  // turn back to restoreAlt_ when the craft leaves the local frame
+  float restoreAlt_ = 0;
   float turnAlt_ = 0, turnAz_ = 0;
 };

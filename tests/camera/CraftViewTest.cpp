@@ -3,7 +3,9 @@
 // the ground for a long time.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "camera/CameraTestWorld.h"
 
@@ -56,6 +58,50 @@ TEST_F(CraftViewTest, NearTheGroundUpStaysTheLocalVertical) {
     frames(1);
   }
   check("after 1500 frames");
+}
+
+// Once the craft has climbed out of the frame of its vertical, the side
+// view's elevation (edge-on to every orbit out in space) gives way to the
+// one the camera had before, without a jump: over a slow climb, and over a
+// fast-forwarded one that leaves the frame in a single frame.
+TEST_F(CraftViewTest, AfterTheClimbTheElevationOfBeforeComesBack) {
+  SpaceObject* earth = body("Earth");
+  ASSERT_NE(earth, nullptr);
+  for (const int climbFrames : {600, 1}) {
+    SCOPED_TRACE(climbFrames);
+    Node* craft = Universe::observableUniverse->addChild("Climbing Craft " + std::to_string(climbFrames));
+    SpaceObject* o = craft->addComponent<SpaceObject>();
+    o->objectType = spaceObjectType::SPACESHIP;
+    o->radius = 50.0f;
+    o->parentSpaceObject = earth;
+    const Vector3 dir = glm::normalize(Vector3(0.4f, 0.5f, -0.7f));
+    const auto place = [&](double height) {
+      craft->setLocalPosition(earth->node()->localPosition() + dir * static_cast<float>(earth->radius + height));
+    };
+    place(50.0);
+    cam().init(craft, static_cast<float>(300.0 * Globals.Scale));
+    Globals.movingCamera = false;
+    const float before = -0.5f;  // about 29 degrees over the universe's plane
+    cam().setOrientation(before, 1.0f);
+    frames(1);
+    cam().viewFromSide();
+    frames(1);
+    Vector3 last = glm::normalize(cam().getCameraPosition());
+    float biggestStep = 0.0f;
+    // Up to three times the height where the frame starts turning back.
+    const double top = 3.0 * 0.0156786 * earth->radius;
+    for (int i = 1; i <= climbFrames + 400; ++i) {
+      place(50.0 + (top - 50.0) * std::min(1.0, static_cast<double>(i) / climbFrames));
+      frames(1);
+      const Vector3 p = glm::normalize(cam().getCameraPosition());
+      biggestStep = std::max(biggestStep, std::acos(std::clamp(glm::dot(p, last), -1.0f, 1.0f)) * 57.2958f);
+      last = p;
+    }
+    EXPECT_FALSE(cam().turning());
+    EXPECT_LT(biggestStep, 3.0f) << "degrees the camera moved round the craft in one frame";
+    EXPECT_NEAR(cam().getAltitude(), before, 1e-3f);
+    EXPECT_NEAR(last.y, std::sin(-before), 2e-3f) << "the elevation over the universe's plane";
+  }
 }
 
 }  // namespace
