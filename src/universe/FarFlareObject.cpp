@@ -8,6 +8,7 @@
 #include "platform/render/Render.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
+#include "universe/SurfaceGround.h"
 #include "universe/Universe.h"
 #include "universe/UniverseCamera.h"
 #include "universe/Utils.h"
@@ -46,10 +47,14 @@ void FarFlareObject::update() {
   const Vector3 v = Universe::mainCamera->position() - n->position();
   const float dist = glm::length(v) / Globals.Scale;
   float f = 0.4f;
+  // Under a daylight sky the flare fades as the body does to the eye.
+  const bool daylight = SurfaceGround::skyBrightness() > 0.0f;
+  float seen = 1.0f;
   switch (body->objectType) {
     case spaceObjectType::PLANET:
     case spaceObjectType::SATELLITE: {
-      if (body->parentStar) spriteRender->color = body->parentStar->color;
+      if (daylight) seen = SurfaceGround::visibility(body->calculateApparentMagnitude());
+      spriteRender->color = body->parentStar ? body->parentStar->color : Colors::white;
       const float q = body->radius > 0 ? dist / body->radius : 0.0f;
       if (q > 1e10f || q < 200.0f || dist > 60.0 * body->semimajorAxis) return hide();
       if (q < 1000.0f || body->absoluteMagnitude <= -6.0f)
@@ -61,6 +66,7 @@ void FarFlareObject::update() {
     case spaceObjectType::STAR: {
       if (body->radius > 0 && dist / body->radius < 1000.0f) return hide();
       if (!(dist < kTwoHundredLy)) return hide();
+      if (daylight) seen = SurfaceGround::visibility(body->apparentMagnitude);
       Color c = body->color;
       if (dist > kHundredLy) {
         // Fades to black between 100 and 200 light years.
@@ -74,6 +80,12 @@ void FarFlareObject::update() {
     }
     default:
       return hide();
+  }
+  if (!(seen > 0.01f)) return hide();
+  if (seen < 1.0f) {
+    // Dimmer and smaller: a faint point, not a wide glow, in a bright sky.
+    spriteRender->color.a *= seen;
+    f *= 0.4f + 0.6f * seen;
   }
   sizeFactor = f;
   spriteRender->setEnabled(true);

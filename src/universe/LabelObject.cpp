@@ -8,6 +8,7 @@
 #include "platform/render/Render.h"
 #include "universe/Globals.h"
 #include "universe/SpaceObject.h"
+#include "universe/SurfaceGround.h"
 #include "universe/Universe.h"
 #include "universe/UniverseCamera.h"
 
@@ -122,6 +123,19 @@ void LabelObject::update() {
       return hide();
   }
   if (!(s > 0)) return hide();
+  // Under a daylight sky a body's name fades with the body itself: no names
+  // of planets and stars that cannot be seen in the blue.
+  float seen = 1.0f;
+  if (SurfaceGround::skyBrightness() > 0.0f && body != target) {
+    if (body->objectType == spaceObjectType::PLANET || body->objectType == spaceObjectType::SATELLITE)
+      seen = SurfaceGround::visibility(parentComponent->calculateApparentMagnitude());
+    else if (body->objectType == spaceObjectType::STAR)
+      seen = SurfaceGround::visibility(body->apparentMagnitude);
+    else
+      seen = 1.0f - SurfaceGround::skyBrightness();
+  }
+  if (!(seen > 0.01f)) return hide();
+  text->color = Color(1.0f, 1.0f, 1.0f, seen);
   const float r = body->objectType == spaceObjectType::STAR ? body->getEffectiveRadius(m) : body->radius;
   meshRender->setEnabled(true);
   // Where labels would overlap on screen the brighter kind of body keeps its

@@ -17,6 +17,7 @@
 namespace {
 constexpr const char* kNodeName = "Ground";
 SpaceObject* shownBody = nullptr;
+float shownSky = 0.0f;
 
 GroundView* find(bool create) {
   Node* universe = Universe::observableUniverse;
@@ -114,6 +115,18 @@ void updatePlanetshine(GroundView& g, const SpaceObject& body) {
   l->color = Color{0.2f, 0.23f, 0.3f, 1.0f};
 }
 
+// The sky's brightness at a camera `height` metres above the ground: the
+// day's share by the star's elevation there (gone some 7 degrees below the
+// horizon, full some 12 above), times the air left above the camera against
+// the Earth's at sea level (the sky darkens as a craft climbs).
+float skyBrightnessAt(const GroundView& g, double sinElevation, double height) {
+  const float above = std::max({g.airDepth.x, g.airDepth.y, g.airDepth.z}) *
+                      static_cast<float>(std::exp(-std::max(height, 0.0) / std::max(g.scaleHeight, 1.0f)));
+  const float air = std::clamp(above / 0.25f, 0.0f, 1.0f);
+  const float t = std::clamp(static_cast<float>((sinElevation + 0.12) / 0.32), 0.0f, 1.0f);
+  return air * t * t * (3.0f - 2.0f * t);
+}
+
 void showShells(SpaceObject* body, bool show) {
   if (!body || !body->surfaceComponent) return;
   SpaceSurface* s = body->surfaceComponent;
@@ -136,14 +149,28 @@ double sunElevation(const SpaceObject& body, const Vector3& where) {
   return glm::dot(up, sun);
 }
 
+float skyBrightness() { return shownSky; }
+
+float visibility(float magnitude) {
+  if (!(shownSky > 0.0f)) return 1.0f;
+  // The faintest magnitude seen, from beyond the naked eye's in a black sky
+  // (the far stars' flares reach 12) to -5 in full daylight, roughly even
+  // in the sky's logarithmic brightness; faded over two magnitudes.
+  const float faintest = 12.0f - 17.0f * std::sqrt(shownSky);
+  if (!(magnitude < faintest + 2.0f)) return 0.0f;
+  return std::clamp(1.0f + (faintest - magnitude) / 2.0f, 0.0f, 1.0f);
+}
+
 void update() {
   shownBody = nullptr;
+  shownSky = 0.0f;
   SpaceObject* b = groundBody(UniverseCamera::target());
   Node* cam = Universe::mainCamera;
   bool near = false;
+  double metres = 0.0;
   if (b && cam && Globals.Scale > 0.0f) {
-    const double metres = glm::length(glm::dvec3(cam->position()) - glm::dvec3(b->node()->position())) /
-                          static_cast<double>(Globals.Scale);
+    metres = glm::length(glm::dvec3(cam->position()) - glm::dvec3(b->node()->position())) /
+             static_cast<double>(Globals.Scale);
     near = metres - b->radius < kReach * b->radius;
   }
   GroundView* g = find(near);
@@ -157,6 +184,13 @@ void update() {
   g->node()->setPosition(b->node()->position());
   g->node()->setRotation(b->node()->rotation());
   fill(*g, *b);
+  double sinElevation = 0.0;
+  if (metres > 0.0) {
+    const Vector3 up = glm::normalize(cam->position() - b->node()->position());
+    sinElevation = glm::dot(up, g->node()->rotation() * g->sunDirection);
+  }
+  g->skyBrightness = skyBrightnessAt(*g, sinElevation, metres - b->radius);
+  shownSky = g->skyBrightness;
   updatePlanetshine(*g, *b);
   showShells(b, false);
 }

@@ -24,4 +24,12 @@ GroundView* view();
 // How high the star of `body` stands over the horizon of the point of its
 // surface below `where` (universe frame): the sine of its elevation.
 double sunElevation(const SpaceObject& body, const Vector3& where);
+// The brightness of the sky about the camera this frame (0 with no ground
+// shown), as the view publishes it.
+float skyBrightness();
+// How much of a point of light of apparent magnitude `magnitude` shows
+// through that sky: 1 in a black sky, 0 for what the daylight washes out
+// (in a full day sky only Venus still shows, faintly; the Moon and the Sun
+// stay).
+float visibility(float magnitude);
 }  // namespace SurfaceGround

@@ -1,7 +1,8 @@
 // The picture at lift-off, as `render --follow-launch` draws it with the
 // built program: the ground fills the lower part of the picture and the sky
 // the upper, by day (lit ground under a blue sky) and by night (dark ground,
-// no stars in it, under a sky with stars).
+// no stars in it, under a sky with stars), and no far planet or star with
+// its name in the daylight sky.
 #include <gtest/gtest.h>
 #include <stb_image.h>
 #include <unistd.h>
@@ -91,6 +92,20 @@ TEST(LiftOffView, GroundFillsTheLowerPartByDayAndByNight) {
     }
     if (c.day) {
       EXPECT_GT(sky.b, sky.r + 0.1f) << sky.r << " " << sky.b;
+      if (c.seconds == 5) {
+        // On the pad under a blue sky (the Sun behind the eye) the daylight
+        // washes out the planets and the stars: no glow, no name above the
+        // horizon.
+        // Each row of the sky against its own median: the sky lightens
+        // towards the horizon.
+        float worst = 0;
+        for (int y = 0; y < static_cast<int>(0.38f * p.h); ++y) {
+          const float y0 = static_cast<float>(y) / p.h, y1 = static_cast<float>(y + 1) / p.h;
+          const Band row = band(p, y0, y1, 0.0f, 1.0f);
+          worst = std::max(worst, row.brightest - row.median);
+        }
+        EXPECT_LT(worst, 0.12f) << "a flare or a name in the daylight sky";
+      }
     } else {
       EXPECT_LT(sky.median, 0.08f);
       EXPECT_GT(sky.brightest, sky.median + 0.15f) << "no stars above the horizon";

@@ -28,5 +28,9 @@ class GroundView : public ComponentOf<GroundView> {
   Color sunColor{1, 1, 1, 1};
   // Light that reaches the night side (earthshine on a moon, airglow).
   Color nightLight{0.02f, 0.02f, 0.025f, 1.0f};
+  // How bright the sky about the eye is, 0 (black: no air, night, or too
+  // high) to 1 (a full daylight sky): what else is drawn in the sky (far
+  // stars and planets, their names) fades by it.
+  float skyBrightness = 0.0f;
   void read(FieldReader& r) override;
 };
