@@ -135,7 +135,7 @@ void LabelObject::update() {
       seen = 1.0f - SurfaceGround::skyBrightness();
   }
   if (!(seen > 0.01f)) return hide();
-  text->color = Color(1.0f, 1.0f, 1.0f, seen);
+  text->color.a = seen;
   const float r = body->objectType == spaceObjectType::STAR ? body->getEffectiveRadius(m) : body->radius;
   meshRender->setEnabled(true);
   // Where labels would overlap on screen the brighter kind of body keeps its
