@@ -10,13 +10,13 @@
 #include "platform/core/Node.h"
 #include "platform/widgets/Dropdown.h"
 #include "platform/widgets/Text.h"
-#include "screens/UniverseManager.h"
 #include "universe/Globals.h"
 #include "universe/Universe.h"
 
 REGISTER_COMPONENT(InterfaceManager);
 
 Node* InterfaceManager::canvas = nullptr;
+std::function<void()> InterfaceManager::enterMainMenu;
 Node* InterfaceManager::mainScreen = nullptr;
 Node* InterfaceManager::spaceshipDesignScreen = nullptr;
 Node* InterfaceManager::spaceshipDetailsScreen = nullptr;
@@ -173,7 +173,7 @@ void InterfaceManager::checkTouchInput() {
   Input& in = Engine::get().input();
   if (Globals.mainScreenView && in.backPressed()) {
     if (mainScreen) mainScreen->setActive(false);
-    if (Universe::universeManager) Universe::universeManager->EnterMainMenuScreen();
+    if (enterMainMenu) enterMainMenu();
     if (mainMenuScreen) mainMenuScreen->setActive(true);
     Globals.pressingButton = false;
     Globals.movingSlider = false;

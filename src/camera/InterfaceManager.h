@@ -5,6 +5,7 @@
 // handles the back key, and routes presses and drags that land on a slider to
 // it, raising Globals.movingSlider so that the camera leaves that input alone.
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "camera/LogarithmicSlider.h"
@@ -37,6 +38,9 @@ class InterfaceManager : public ComponentOf<InterfaceManager> {
   static Node* configScreen;
   static Node* askForRating;
   static InterfaceManager* instance;
+  // What the back key leads to from the universe view: the screen flow, which
+  // sits above the camera and its input, sets it while it lives.
+  static std::function<void()> enterMainMenu;
 
   void awake() override;
   void update() override;

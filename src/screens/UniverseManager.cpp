@@ -70,6 +70,7 @@ void UniverseManager::readConfiguration() {
 
 void UniverseManager::awake() {
   Universe::universeManager = this;
+  InterfaceManager::enterMainMenu = [this] { EnterMainMenuScreen(); };
   Universe::timeManager = node()->getComponentInParent<TimeManager>();
   // The spacecraft commands join with the mission screens; until then there
   // is no SpaceshipManager to publish.
@@ -77,7 +78,10 @@ void UniverseManager::awake() {
 }
 
 void UniverseManager::onDestroy() {
-  if (Universe::universeManager == this) Universe::universeManager = nullptr;
+  if (Universe::universeManager == this) {
+    Universe::universeManager = nullptr;
+    InterfaceManager::enterMainMenu = nullptr;
+  }
 }
 
 void UniverseManager::startUniverse() {
