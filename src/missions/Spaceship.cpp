@@ -222,7 +222,12 @@ void Spaceship::launchSpaceship(Node* spaceshipNode, Node* boosterRocket, const 
 
   spaceshipAnimation = SpaceshipModel::forRoot(spaceshipNode);
   spaceshipAnimation->init(this, spaceshipNode, boosterRocket, launcherModule, spaceshipModule, lander);
-  spaceshipModelOffset = spaceshipAnimation->liftOffPositionOffset();
+  // The craft stands on its pad by the height of its stack. A plan past any
+  // tank (the design screen would not launch it, the fleet still can) scales
+  // the stack beyond the body's own size and the lift-off's start past single
+  // precision: the stand is held to the body's radius.
+  const float offset = spaceshipAnimation->liftOffPositionOffset();
+  spaceshipModelOffset = std::isfinite(offset) ? std::min(offset, O->radius) : O->radius;
   spaceshipRestingHeight = spaceshipAnimation->restingHeight();
   giveRadius();
   destinationAtmosphere = D->atmosphericPressure < 0.0f || D->atmosphericPressure > 0.01f;
